@@ -1,0 +1,99 @@
+// The program as one object: its forms, reached through references of their
+// own names, and the process-wide variables the forms share. Exactly one
+// Program exists in the real process; tests make a fresh one per case over
+// the simulated desktop and registry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "platform/window_manager.h"
+#include "toolkit/controls.h"
+
+namespace tmy {
+
+class TSplash;
+class TfStart;
+class TForm1;
+class Tfoptions;
+class TfakeOkno;
+class TAbout;
+
+// One record of the cell table; every field a double, as the grid computes them.
+struct CellRecord {
+  double ColIndex = 0;
+  double RowIndex = 0;
+  double LeftEdge = 0;    // rounded
+  double TopEdge = 0;     // not rounded
+  double RightEdge = 0;   // not rounded
+  double BottomEdge = 0;  // not rounded
+  double RowTop = 0;      // record k < GridRows: the top edge of row k
+};
+
+inline constexpr int kCellTableSize = 2551;
+inline constexpr int kUndoCapacity = 1000;
+inline constexpr int kUndoArraySize = 1004;
+
+struct Program {
+  Program(tk::WidgetSet& widgets, WindowManager& wm, RegistryApi& registry);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Start-up up to the main loop: title, splash, the pause, the forms in order.
+  void Start();
+  // The main loop, until Exit.
+  void Run();
+
+  int MonitorCount() { return static_cast<int>(wm.Monitors().size()); }
+
+  tk::WidgetSet& widgets;
+  WindowManager& wm;
+  RegistryApi& registry;
+
+  // Settings.
+  Colour GridColor = 0xFFFFFF;
+  Colour GridBackColor = 0;
+  std::int32_t GridCount = 12;
+  std::int32_t GridTransparency = 200;
+  bool LoadAtStart = true;
+
+  // The grid.
+  std::vector<CellRecord> CellTable;  // sized once, when the overlay is created
+  std::int32_t GridColumns = 0;
+  std::int32_t GridRows = 0;
+  std::int32_t CellCount = 0;
+  std::unique_ptr<tk::Bitmap> GridBitmap;
+
+  // The drag.
+  bool LiveMove = false;
+  std::int32_t StartCol = 0, StartRow = 0, CurCol = 0, CurRow = 0;
+
+  // The target window and the undo history.
+  WindowHandle TargetWindow = 0;
+  std::array<WindowHandle, kUndoArraySize> UndoHandle{};
+  std::array<std::int32_t, kUndoArraySize> UndoLeft{};
+  std::array<std::int32_t, kUndoArraySize> UndoWidth{};
+  std::array<std::int32_t, kUndoArraySize> UndoTop{};
+  std::array<std::int32_t, kUndoArraySize> UndoHeight{};
+  std::int32_t UndoIndex = 0;
+
+  bool MonitorsDiffer = false;
+
+  // The forms; the application owns them.
+  TSplash* Splash = nullptr;
+  TfStart* fStart = nullptr;
+  TForm1* Form1 = nullptr;
+  Tfoptions* foptions = nullptr;
+  TfakeOkno* fakeOkno = nullptr;
+  TAbout* About = nullptr;
+
+  // Last, so that the forms go before the variables they use.
+  tk::Application Application;
+};
+
+}  // namespace tmy

@@ -1,0 +1,47 @@
+// The settings dialog and the start-at-logon entry.
+#pragma once
+
+#include <string>
+
+#include "app/program.h"
+#include "toolkit/controls.h"
+
+namespace tmy {
+
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* kRunValue = "Tilemoor";
+
+// "Transparency ( p % )" for a transparency t in 0..255.
+std::string TransparencyText(int t);
+// "Rows / Columns  ( c X c div m )" for a position c and m monitors.
+std::string GridText(int c, int m);
+
+class Tfoptions : public tk::Form {
+ public:
+  Tfoptions(tk::Application& app, Program& program);
+
+  tk::Control& StaticText1;
+  tk::Control& LAbelX6;
+  tk::TrackBar& nbc;
+  tk::Control& StaticText2;
+  tk::ColorButton& ColorButton1;
+  tk::Control& Labelx106;
+  tk::TrackBar& xtr;
+  tk::CheckBox& cbStart;
+  tk::Control& Label6;
+  tk::Button& BitBtn1;
+
+  void FormActivate();
+  void FormClose();
+  void nbcChange();
+  void xtrChange();
+  void ColorButton1ColorChanged();
+  void Label6Click();
+  void BitBtn1Click();
+  void cbStartChange();
+
+ private:
+  Program& p_;
+};
+
+}  // namespace tmy

@@ -1,0 +1,154 @@
+#include "sim/headless_widgets.h"
+
+#include <stdexcept>
+
+namespace tmy::sim {
+namespace {
+
+class HeadlessControl : public tk::ControlPeer {
+ public:
+  HeadlessControl(HeadlessWidgetSet& ws, tk::Control& control) : ws_(ws), control_(control) {}
+  ~HeadlessControl() override { ws_.ForgetControl(control_); }
+  void SetBounds(int l, int t, int w, int h) override { S().bounds = {l, t, l + w, t + h}; }
+  void SetVisible(bool v) override { S().visible = v; }
+  void SetText(const std::string& t) override { S().text = t; }
+  void SetHint(const std::string& h) override { S().hint = h; }
+  void SetFocus() override { ++S().focusCount; }
+  void SetRange(int, int, int) override {}
+  void SetPosition(int p) override { S().position = p; }
+  void SetChecked(bool c) override { S().checked = c; }
+  void SetColour(Colour c) override { S().colour = c; }
+  void SetPicture(const tk::BitmapPeer& p) override {
+    S().picture = static_cast<const HeadlessBitmap&>(p);
+  }
+
+ private:
+  ControlState& S() { return ws_.StateOf(control_); }
+  HeadlessWidgetSet& ws_;
+  tk::Control& control_;
+};
+
+class HeadlessForm : public tk::FormPeer {
+ public:
+  HeadlessForm(HeadlessWidgetSet& ws, tk::Form& form)
+      : ws_(ws), form_(form),
+        handle_(ws.Desktop().AddWindow("", {}, SimDesktop::kOwnPid, false)) {}
+  ~HeadlessForm() override { ws_.Desktop().DestroyWindow(handle_); }
+
+  WindowHandle Handle() override { return handle_; }
+  void SetBounds(int l, int t, int w, int h) override {
+    if (SimWindow* win = W()) win->rect = win->normalRect = {l, t, l + w, t + h};
+  }
+  void SetVisible(bool visible) override {
+    ws_.Desktop().SetVisible(handle_, visible);
+    if (visible && form_.activateOnShow) {
+      ws_.Desktop().Activate(handle_);
+      form_.DoActivate();
+    }
+  }
+  void SetCaption(const std::string& caption) override { ws_.Desktop().SetTitle(handle_, caption); }
+  void SetAlpha(bool enabled, std::uint8_t value) override {
+    if (SimWindow* win = W()) win->alpha = enabled ? value : 255;
+  }
+  void SetWindowState(tk::WindowState) override {}
+  void SetShowInTaskbar(bool) override {}
+  void BringToFront() override { ws_.Desktop().SetForegroundWindow(handle_); }
+  std::unique_ptr<tk::ControlPeer> CreateControl(tk::Control& control) override {
+    return std::make_unique<HeadlessControl>(ws_, control);
+  }
+
+ private:
+  SimWindow* W() { return ws_.Desktop().Find(handle_); }
+  HeadlessWidgetSet& ws_;
+  tk::Form& form_;
+  WindowHandle handle_;
+};
+
+class HeadlessTimer : public tk::TimerPeer {
+ public:
+  HeadlessTimer(HeadlessWidgetSet& ws, tk::Timer& timer) : ws_(ws), timer_(timer) {}
+  ~HeadlessTimer() override { ws_.timers.erase(&timer_); }
+  void Set(bool enabled, unsigned interval) override { ws_.timers[&timer_] = {enabled, interval}; }
+
+ private:
+  HeadlessWidgetSet& ws_;
+  tk::Timer& timer_;
+};
+
+class HeadlessTray : public tk::TrayPeer {
+ public:
+  explicit HeadlessTray(HeadlessWidgetSet& ws) : ws_(ws) {}
+  ~HeadlessTray() override { ws_.trayVisible = false; }
+  void SetVisible(bool v) override { ws_.trayVisible = v; }
+  void SetHint(const std::string& h) override {
+    ws_.trayHint = h;
+    ++ws_.trayHintCalls;
+  }
+  void PopUp(tk::PopupMenu& menu) override {
+    if (ws_.onPopUp) ws_.onPopUp(menu);
+  }
+
+ private:
+  HeadlessWidgetSet& ws_;
+};
+
+}  // namespace
+
+void HeadlessBitmap::Rectangle(int x1, int y1, int x2, int y2) {
+  ops_.push_back({DrawOp::Rectangle, x1, y1, x2, y2, 0, 0, pen_, penWidth_, brush_});
+}
+
+void HeadlessBitmap::RoundRect(int x1, int y1, int x2, int y2, int ew, int eh) {
+  ops_.push_back({DrawOp::RoundRect, x1, y1, x2, y2, ew, eh, pen_, penWidth_, brush_});
+}
+
+std::unique_ptr<tk::BitmapPeer> HeadlessBitmap::Clone() const {
+  return std::make_unique<HeadlessBitmap>(*this);
+}
+
+std::unique_ptr<tk::FormPeer> HeadlessWidgetSet::CreateForm(tk::Form& form) {
+  return std::make_unique<HeadlessForm>(*this, form);
+}
+
+std::unique_ptr<tk::TimerPeer> HeadlessWidgetSet::CreateTimer(tk::Timer& timer) {
+  return std::make_unique<HeadlessTimer>(*this, timer);
+}
+
+std::unique_ptr<tk::TrayPeer> HeadlessWidgetSet::CreateTray(tk::TrayIcon&) {
+  return std::make_unique<HeadlessTray>(*this);
+}
+
+std::unique_ptr<tk::BitmapPeer> HeadlessWidgetSet::CreateBitmap() {
+  return std::make_unique<HeadlessBitmap>();
+}
+
+void HeadlessWidgetSet::ProcessMessages() {
+  while (!queue_.empty()) {
+    auto event = std::move(queue_.front());
+    queue_.pop_front();
+    event();
+  }
+}
+
+void HeadlessWidgetSet::HandleMessage() {
+  if (queue_.empty()) {
+    if (!onIdle) throw std::logic_error("headless message loop would wait forever");
+    onIdle();
+    return;
+  }
+  auto event = std::move(queue_.front());
+  queue_.pop_front();
+  event();
+}
+
+int HeadlessWidgetSet::MessageBox(const std::string& text, const std::string& caption,
+                                  unsigned flags) {
+  messageBoxes.push_back({text, caption, flags});
+  return onMessageBox ? onMessageBox(messageBoxes.back()) : tk::kIdOk;
+}
+
+bool HeadlessWidgetSet::ChooseColour(Colour initial, Colour& chosen) {
+  return colourChooser ? colourChooser(initial, chosen) : false;
+}
+
+}  // namespace tmy::sim

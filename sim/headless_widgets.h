@@ -1,0 +1,108 @@
+// The headless backend: forms become windows of the simulated desktop, the
+// message queue is a list of events the test posts, bitmaps record what was
+// drawn, and message boxes and the colour chooser answer as the test says.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/sim_desktop.h"
+#include "toolkit/controls.h"
+
+namespace tmy::sim {
+
+struct DrawOp {
+  enum Kind { Rectangle, RoundRect } kind;
+  int x1, y1, x2, y2, ew, eh;
+  Colour pen;
+  int penWidth;
+  Colour brush;
+};
+
+struct MessageBoxCall {
+  std::string text;
+  std::string caption;
+  unsigned flags;
+};
+
+class HeadlessBitmap : public tk::BitmapPeer {
+ public:
+  void SetSize(int width, int height) override { width_ = width, height_ = height; }
+  void SetPen(Colour colour, int width) override { pen_ = colour, penWidth_ = width; }
+  void SetBrush(Colour colour) override { brush_ = colour; }
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void RoundRect(int x1, int y1, int x2, int y2, int ew, int eh) override;
+  std::unique_ptr<tk::BitmapPeer> Clone() const override;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<DrawOp>& Ops() const { return ops_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  Colour pen_ = 0, brush_ = 0xFFFFFF;
+  int penWidth_ = 1;
+  std::vector<DrawOp> ops_;
+};
+
+// What a control peer was last told, for tests to read.
+struct ControlState {
+  Rect bounds;
+  bool visible = true;
+  std::string text, hint;
+  int position = 0;
+  bool checked = false;
+  Colour colour = 0;
+  int focusCount = 0;
+  HeadlessBitmap picture;
+};
+
+class HeadlessWidgetSet : public tk::WidgetSet {
+ public:
+  explicit HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {}
+
+  // Queues an event for the message loop, as the system would queue input.
+  void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
+  std::size_t Pending() const { return queue_.size(); }
+  // Runs when a loop waits on an empty queue (inside a modal dialog, say).
+  // Without it, such a wait is a test error.
+  std::function<void()> onIdle;
+  // Chooses an item while the tray menu is open; the menu closes after it.
+  std::function<void(tk::PopupMenu&)> onPopUp;
+
+  std::vector<MessageBoxCall> messageBoxes;
+  std::function<int(const MessageBoxCall&)> onMessageBox;
+  std::function<bool(Colour, Colour&)> colourChooser;
+  std::vector<unsigned> sleeps;
+  std::string applicationTitle;
+  // The tray icon as the shell would show it.
+  bool trayVisible = false;
+  std::string trayHint;
+  int trayHintCalls = 0;
+
+  SimDesktop& Desktop() { return desktop_; }
+  ControlState& StateOf(const tk::Control& control) { return controls_[&control]; }
+  void ForgetControl(const tk::Control& control) { controls_.erase(&control); }
+  std::map<const tk::Timer*, std::pair<bool, unsigned>> timers;
+
+  std::unique_ptr<tk::FormPeer> CreateForm(tk::Form& form) override;
+  std::unique_ptr<tk::TimerPeer> CreateTimer(tk::Timer& timer) override;
+  std::unique_ptr<tk::TrayPeer> CreateTray(tk::TrayIcon& tray) override;
+  std::unique_ptr<tk::BitmapPeer> CreateBitmap() override;
+  void ProcessMessages() override;
+  void HandleMessage() override;
+  void WakeUp() override {}
+  void Sleep(unsigned ms) override { sleeps.push_back(ms); }
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  bool ChooseColour(Colour initial, Colour& chosen) override;
+  void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
+
+ private:
+  SimDesktop& desktop_;
+  std::deque<std::function<void()>> queue_;
+  std::map<const tk::Control*, ControlState> controls_;
+};
+
+}  // namespace tmy::sim

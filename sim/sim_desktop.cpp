@@ -1,0 +1,193 @@
+#include "sim/sim_desktop.h"
+
+#include <algorithm>
+
+namespace tmy::sim {
+
+Monitor MakeMonitor(int left, int width, int height, int taskbar) {
+  return Monitor{{left, 0, left + width, height}, {left, 0, left + width, height - taskbar}};
+}
+
+SimDesktop::SimDesktop() : monitors_{MakeMonitor(0, 1920, 1080)} {}
+
+WindowHandle SimDesktop::AddWindow(const std::string& title, Rect rect, std::uint32_t pid,
+                                   bool visible) {
+  const WindowHandle h = next_;
+  next_ += 4;
+  SimWindow w;
+  w.title = title;
+  w.rect = w.normalRect = rect;
+  w.visible = visible;
+  w.pid = pid;
+  windows_[h] = w;
+  return h;
+}
+
+SimWindow* SimDesktop::Find(WindowHandle window) {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+void SimDesktop::DestroyWindow(WindowHandle window) {
+  Deactivate(window);
+  windows_.erase(window);
+  for (auto it = hotkeys.begin(); it != hotkeys.end();)
+    it = it->second == window ? hotkeys.erase(it) : std::next(it);
+}
+
+void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
+  if (SimWindow* w = Find(window)) w->title = title;
+}
+
+void SimDesktop::Activate(WindowHandle window) {
+  foreground_ = Find(window) ? window : 0;
+  if (foreground_ == 0) return;
+  std::erase(activation_, window);
+  activation_.push_back(window);
+}
+
+// Like the system, hands the activation to the window that had it before.
+void SimDesktop::Deactivate(WindowHandle window) {
+  std::erase(activation_, window);
+  if (foreground_ != window) return;
+  foreground_ = 0;
+  for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
+    const SimWindow* w = Find(*it);
+    if (w && w->visible && w->state != ShowState::Minimized) {
+      foreground_ = *it;
+      return;
+    }
+  }
+}
+
+void SimDesktop::Minimize(WindowHandle window) {
+  SimWindow* w = Find(window);
+  if (!w) return;
+  if (w->state == ShowState::Normal) w->normalRect = w->rect;
+  w->state = ShowState::Minimized;
+  Deactivate(window);
+}
+
+void SimDesktop::Maximize(WindowHandle window) {
+  SimWindow* w = Find(window);
+  if (!w) return;
+  if (w->state == ShowState::Normal) w->normalRect = w->rect;
+  w->state = ShowState::Maximized;
+  w->rect = GetWorkArea();
+}
+
+void SimDesktop::SetVisible(WindowHandle window, bool visible) {
+  SimWindow* w = Find(window);
+  if (!w) return;
+  w->visible = visible;
+  if (!visible) Deactivate(window);
+}
+
+bool SimDesktop::SetForegroundWindow(WindowHandle window) {
+  Log("SetForegroundWindow " + std::to_string(window));
+  if (!Find(window)) return false;
+  Activate(window);
+  return true;
+}
+
+WindowHandle SimDesktop::FindWindowByTitle(const std::string& title) {
+  for (const auto& [h, w] : windows_)
+    if (w.title == title) return h;
+  return 0;
+}
+
+std::string SimDesktop::GetWindowText(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->title : std::string();
+}
+
+std::int32_t SimDesktop::GetExStyle(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->exStyle : 0;
+}
+
+void SimDesktop::SetTopmost(WindowHandle window) {
+  Log("SetTopmost " + std::to_string(window));
+  if (SimWindow* w = Find(window)) {
+    w->exStyle |= kWsExTopmost;
+    if (w->visible) Activate(window);
+  }
+}
+
+bool SimDesktop::IsWindowVisible(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->visible;
+}
+
+void SimDesktop::ShowWindow(WindowHandle window, int command) {
+  Log("ShowWindow " + std::to_string(window) + " " + std::to_string(command));
+  SimWindow* w = Find(window);
+  if (!w) return;
+  if ((command == kSwShowNormal || command == kSwRestore) && w->state != ShowState::Normal) {
+    w->state = ShowState::Normal;
+    w->rect = w->normalRect;
+  }
+  if (command == kSwShowNormal) w->visible = true;
+}
+
+bool SimDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
+  const SimWindow* w = Find(window);
+  if (!w) return false;
+  rect = w->rect;
+  return true;
+}
+
+void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int height) {
+  Log("MoveWindow " + std::to_string(window) + " " + std::to_string(x) + " " +
+      std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height));
+  SimWindow* w = Find(window);
+  if (!w) return;
+  w->rect = {x, y, x + width, y + height};
+  if (w->state == ShowState::Normal) w->normalRect = w->rect;
+}
+
+void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
+                                bool redraw) {
+  Log("SetRoundRegion " + std::to_string(window) + " " + std::to_string(width) + " " +
+      std::to_string(height) + " " + std::to_string(ellipse) + (redraw ? " redraw" : ""));
+  SimWindow* w = Find(window);
+  if (!w) return;
+  w->region = {0, 0, width, height};
+  w->regionEllipse = ellipse;
+  ++w->regionSets;
+}
+
+std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w ? w->pid : 0;
+}
+
+int SimDesktop::VirtualScreenWidth() {
+  int left = monitors_.front().bounds.left, right = monitors_.front().bounds.right;
+  for (const Monitor& m : monitors_) {
+    left = std::min(left, m.bounds.left);
+    right = std::max(right, m.bounds.right);
+  }
+  return right - left;
+}
+
+bool SimDesktop::RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) {
+  Log("RegisterHotKey " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
+      std::to_string(key));
+  if (std::find(takenHotkeys.begin(), takenHotkeys.end(), id) != takenHotkeys.end()) return false;
+  hotkeys[id] = window;
+  return true;
+}
+
+void SimDesktop::UnregisterHotKey(WindowHandle window, int id) {
+  Log("UnregisterHotKey " + std::to_string(id));
+  auto it = hotkeys.find(id);
+  if (it != hotkeys.end() && it->second == window) hotkeys.erase(it);
+}
+
+void SimDesktop::ShellOpen(const std::string& target, int showCommand) {
+  Log("ShellOpen " + target + " " + std::to_string(showCommand));
+  shellOpened.push_back(target);
+}
+
+}  // namespace tmy::sim

@@ -1,0 +1,99 @@
+// An in-memory desktop for the native tests: windows with titles, rectangles,
+// show states and owning processes, an activation order, monitors and a
+// screen-saver flag. Every call that changes a window is also written to
+// `calls`, so tests can check the order of operations.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window_manager.h"
+
+namespace tmy::sim {
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+struct SimWindow {
+  std::string title;
+  Rect rect;
+  Rect normalRect;  // where a restore puts a minimised or maximised window
+  ShowState state = ShowState::Normal;
+  bool visible = true;
+  std::int32_t exStyle = 0;
+  std::uint32_t pid = 0;
+  int alpha = 255;
+  Rect region;  // the window region's box, empty when none is set
+  int regionEllipse = 0;
+  int regionSets = 0;
+};
+
+class SimDesktop : public WindowManager {
+ public:
+  static constexpr std::uint32_t kOwnPid = 100;
+  static constexpr std::uint32_t kOtherPid = 200;
+
+  // One 1920 x 1080 monitor with a 1920 x 1040 work area.
+  SimDesktop();
+
+  // Scenario controls.
+  WindowHandle AddWindow(const std::string& title, Rect rect, std::uint32_t pid = kOtherPid,
+                         bool visible = true);
+  void DestroyWindow(WindowHandle window);
+  void SetTitle(WindowHandle window, const std::string& title);
+  void Activate(WindowHandle window);  // also as foreground with no window: 0
+  void Minimize(WindowHandle window);
+  void Maximize(WindowHandle window);
+  void SetVisible(WindowHandle window, bool visible);
+  void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  void SetScreenSaver(bool running) { screenSaver_ = running; }
+  SimWindow* Find(WindowHandle window);
+  const std::map<WindowHandle, SimWindow>& Windows() const { return windows_; }
+  std::vector<std::string> calls;
+  std::vector<std::string> shellOpened;
+  std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
+  std::vector<int> takenHotkeys;        // ids another program holds
+  std::string exePath = "C:\\Program Files\\Tilemoory\\tilemoory.exe";
+
+  // WindowManager.
+  WindowHandle GetForegroundWindow() override { return foreground_; }
+  bool SetForegroundWindow(WindowHandle window) override;
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  std::string GetWindowText(WindowHandle window) override;
+  std::int32_t GetExStyle(WindowHandle window) override;
+  void SetTopmost(WindowHandle window) override;
+  bool IsWindow(WindowHandle window) override { return Find(window) != nullptr; }
+  bool IsWindowVisible(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, int command) override;
+  bool GetWindowRect(WindowHandle window, Rect& rect) override;
+  void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
+  void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
+                      bool redraw) override;
+  std::uint32_t WindowProcessId(WindowHandle window) override;
+  std::uint32_t CurrentProcessId() override { return kOwnPid; }
+  Rect GetWorkArea() override { return monitors_.front().workArea; }
+  bool IsScreenSaverRunning() override { return screenSaver_; }
+  int VirtualScreenWidth() override;
+  std::vector<Monitor> Monitors() override { return monitors_; }
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
+  void UnregisterHotKey(WindowHandle window, int id) override;
+  void ShellOpen(const std::string& target, int showCommand) override;
+  std::string ExecutablePath() override { return exePath; }
+
+ private:
+  void Log(const std::string& text) { calls.push_back(text); }
+  void Deactivate(WindowHandle window);
+
+  std::map<WindowHandle, SimWindow> windows_;
+  std::vector<WindowHandle> activation_;  // most recent last
+  std::vector<Monitor> monitors_;
+  WindowHandle next_ = 0x10010;
+  WindowHandle foreground_ = 0;
+  bool screenSaver_ = false;
+};
+
+// The monitor layouts the tests use most.
+Monitor MakeMonitor(int left, int width, int height, int taskbar = 40);
+
+}  // namespace tmy::sim

@@ -1,0 +1,399 @@
+// The portable component library: application, forms, controls, timers, the
+// tray icon and off-screen bitmaps.
+//
+// These classes hold the state and decide when events fire, so both backends
+// behave the same. In particular, setting a value from code (a trackbar's
+// position, a checkbox's state, a colour button's colour) raises the change
+// event exactly when the value changes, as a user's action would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/widgetset.h"
+
+namespace tmy::tk {
+
+class Application;
+
+using NotifyEvent = std::function<void()>;
+using MouseEvent = std::function<void(MouseButton, int x, int y)>;
+using MouseMoveEvent = std::function<void(int x, int y)>;
+using CloseEvent = std::function<void()>;
+using CloseQueryEvent = std::function<void(bool& canClose)>;
+// Every message of a form's window passes through this hook before its
+// ordinary handling.
+using MessageHook = std::function<void(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)>;
+
+inline constexpr int kMrNone = 0;
+inline constexpr int kMrOk = 1;
+inline constexpr int kMrCancel = 2;
+inline constexpr int kMrClose = 11;
+
+class Bitmap {
+ public:
+  explicit Bitmap(WidgetSet& widgets);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetSize(int width, int height);
+  void SetPen(Colour colour, int width) { peer_->SetPen(colour, width); }
+  void SetBrush(Colour colour) { peer_->SetBrush(colour); }
+  void Rectangle(int x1, int y1, int x2, int y2) { peer_->Rectangle(x1, y1, x2, y2); }
+  void RoundRect(int x1, int y1, int x2, int y2, int ew, int eh) {
+    peer_->RoundRect(x1, y1, x2, y2, ew, eh);
+  }
+  const BitmapPeer& Peer() const { return *peer_; }
+
+ private:
+  std::unique_ptr<BitmapPeer> peer_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+class Form;
+
+class Control {
+ public:
+  Control(Form& form, ControlKind kind, Control* parent);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind Kind() const { return kind_; }
+  Form& Owner() { return form_; }
+  Control* Parent() const { return parent_; }
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetBounds(int left, int top, int width, int height);
+  // Fills the parent's client area, following its size.
+  bool AlignClient() const { return alignClient_; }
+  void SetAlignClient(bool on) { alignClient_ = on; }
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void SetFocus() { peer_->SetFocus(); }
+
+  FontSpec font;
+  Colour colour = 0x323232;
+  bool transparent = false;
+  bool rightAligned = false;
+  bool handCursor = false;
+  bool tabStop = true;
+  NotifyEvent OnClick;
+
+  // Backend entry point.
+  virtual void DoClick();
+
+ protected:
+  ControlPeer& Peer() { return *peer_; }
+
+ private:
+  Form& form_;
+  ControlKind kind_;
+  Control* parent_;
+  std::unique_ptr<ControlPeer> peer_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool alignClient_ = false;
+  bool visible_ = true;
+  std::string text_;
+  std::string hint_;
+};
+
+class Image : public Control {
+ public:
+  Image(Form& form, Control* parent) : Control(form, ControlKind::Image, parent) {}
+  // Shows a copy of the bitmap at the top-left corner, unscaled.
+  void SetPicture(const Bitmap& bitmap);
+  int PictureWidth() const { return pictureWidth_; }
+  int PictureHeight() const { return pictureHeight_; }
+
+  MouseEvent OnMouseDown;
+  MouseMoveEvent OnMouseMove;
+  MouseEvent OnMouseUp;
+  void DoMouseDown(MouseButton button, int x, int y);
+  void DoMouseMove(int x, int y);
+  void DoMouseUp(MouseButton button, int x, int y);
+
+ private:
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
+};
+
+class TrackBar : public Control {
+ public:
+  TrackBar(Form& form, int min, int max, int lineSize, int position);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  // Limits the value to Min..Max; raises OnChange when the position changes.
+  void SetPosition(int position);
+  NotifyEvent OnChange;
+  void DoUserPosition(int position) { SetPosition(position); }
+
+ private:
+  int min_, max_, position_;
+};
+
+class CheckBox : public Control {
+ public:
+  explicit CheckBox(Form& form) : Control(form, ControlKind::CheckBox, nullptr) {}
+  bool Checked() const { return checked_; }
+  // Raises OnChange when, and only when, the state changes.
+  void SetChecked(bool checked);
+  NotifyEvent OnChange;
+  void DoClick() override { SetChecked(!checked_); }
+
+ private:
+  bool checked_ = false;
+};
+
+class ColorButton : public Control {
+ public:
+  ColorButton(Form& form, Colour colour);
+  Colour ButtonColor() const { return colour_; }
+  // Raises OnColorChanged when, and only when, the colour changes.
+  void SetButtonColor(Colour colour);
+  NotifyEvent OnColorChanged;
+  // A click opens the system colour chooser.
+  void DoClick() override;
+
+ private:
+  Colour colour_;
+};
+
+class Button : public Control {
+ public:
+  Button(Form& form, int modalResult) : Control(form, ControlKind::Button, nullptr), modalResult_(modalResult) {}
+  bool cancel = false;  // Esc presses it
+  bool isDefault = false;
+  void DoClick() override;
+
+ private:
+  int modalResult_;
+};
+
+class Form {
+ public:
+  Form(Application& app, const std::string& caption, BorderStyle border);
+  virtual ~Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Application& App() { return app_; }
+  WindowHandle Handle() { return peer_->Handle(); }
+  FormPeer& Peer() { return *peer_; }
+
+  // Left and Top place the window; Width and Height are its client size.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  // Raises OnResize when the size changes.
+  void SetBounds(int left, int top, int width, int height);
+
+  const std::string& Caption() const { return caption_; }
+  BorderStyle Border() const { return border_; }
+  void SetAlphaBlend(bool on, int value);
+  int AlphaBlendValue() const { return alphaValue_; }
+  bool AlphaBlend() const { return alphaOn_; }
+  WindowState State() const { return state_; }
+  void SetWindowState(WindowState state);
+  void SetShowInTaskbar(bool show);
+
+  bool Visible() const { return visible_; }
+  // The window is on screen: set from Show until Hide.
+  bool Showing() const { return visible_; }
+  void Show();
+  void Hide();
+  // Asks OnCloseQuery, then runs OnClose and hides the form. A modal form
+  // instead ends its modal loop with kMrCancel and closes there.
+  void Close();
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result);
+  // Moves the form to the front, unless another form is showing modally.
+  void BringToFront();
+  void SetActiveControl(Control& control);
+  Control* ActiveControl() const { return activeControl_; }
+
+  template <class C, class... Args>
+  C& Add(Args&&... args) {
+    auto control = std::make_unique<C>(*this, std::forward<Args>(args)...);
+    C& ref = *control;
+    controls_.push_back(std::move(control));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  Colour colour = 0x323232;
+  FontSpec font;
+  bool stayOnTop = false;
+  bool centred = false;
+  // Showing the form makes it the active window; the preview frame opts out.
+  bool activateOnShow = true;
+
+  NotifyEvent OnCreate;
+  NotifyEvent OnResize;
+  NotifyEvent OnActivate;
+  CloseEvent OnClose;
+  CloseQueryEvent OnCloseQuery;
+  NotifyEvent OnDestroy;
+  NotifyEvent OnWindowStateChange;
+  MessageHook OnMessage;
+
+  // Backend entry points.
+  void DoActivate();
+  void DoCloseBox() { Close(); }
+  void DoWindowStateChange(WindowState state);
+  void DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
+  void DoCancelKey();
+
+ private:
+  friend class Application;
+  void DoClose();
+  void LayoutAligned();
+
+  Application& app_;
+  std::unique_ptr<FormPeer> peer_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::string caption_;
+  BorderStyle border_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool alphaOn_ = false;
+  int alphaValue_ = 255;
+  WindowState state_ = WindowState::Normal;
+  bool visible_ = false;
+  bool modal_ = false;
+  int modalResult_ = kMrNone;
+  Control* activeControl_ = nullptr;
+};
+
+class Timer {
+ public:
+  Timer(WidgetSet& widgets, unsigned intervalMs, bool enabled);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  unsigned Interval() const { return interval_; }
+  NotifyEvent OnTimer;
+  void DoTick();
+
+ private:
+  std::unique_ptr<TimerPeer> peer_;
+  unsigned interval_;
+  bool enabled_;
+};
+
+struct MenuItem {
+  std::string caption;   // "-" for a separator; '&' marks the access key
+  std::string shortcut;  // shown right-aligned, e.g. "Alt+W"
+  NotifyEvent OnClick;
+  bool IsSeparator() const { return caption == "-"; }
+};
+
+class PopupMenu {
+ public:
+  std::vector<MenuItem> items;
+  void DoClick(std::size_t index);
+};
+
+class TrayIcon {
+ public:
+  TrayIcon(WidgetSet& widgets);
+  void SetVisible(bool visible);
+  bool Visible() const { return visible_; }
+  // Skips the shell when the text is unchanged; nothing visible differs.
+  void SetHint(const std::string& hint);
+  const std::string& Hint() const { return hint_; }
+  PopupMenu* popupMenu = nullptr;
+  NotifyEvent OnClick;
+  NotifyEvent OnMouseMove;
+  // Backend entry points: a button released over the icon, the pointer moving.
+  void DoMouseUp(MouseButton button);
+  void DoMouseMove();
+
+ private:
+  std::unique_ptr<TrayPeer> peer_;
+  bool visible_ = false;
+  std::string hint_;
+};
+
+class Application {
+ public:
+  explicit Application(WidgetSet& widgets);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  WidgetSet& Widgets() { return widgets_; }
+  void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
+  bool scaled = true;
+  bool showMainForm = true;
+
+  // Creates a form owned by the application. `ref` is assigned before the
+  // form's creation handler runs; the first form made so is the main form.
+  template <class F, class... Args>
+  F& CreateForm(F*& ref, Args&&... args) {
+    auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
+    ref = form.get();
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) mainForm_ = ref;
+    Loaded(*ref);
+    return *ref;
+  }
+  // A form the application owns but that is not made through CreateForm.
+  template <class F, class... Args>
+  F& Construct(F*& ref, Args&&... args) {
+    auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
+    ref = form.get();
+    forms_.push_back(std::move(form));
+    Loaded(*ref);
+    return *ref;
+  }
+  // Destroys the form when the main loop next runs.
+  void Release(Form& form);
+  Form* MainForm() const { return mainForm_; }
+
+  void ProcessMessages();
+  void HandleMessage();
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // Runs a handler raised by the backend. An error that escapes it is shown
+  // in a message box, and the program goes on.
+  void Dispatch(const std::function<void()>& handler);
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  Form* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+
+ private:
+  friend class Form;
+  void Loaded(Form& form);
+  void RunQueued();
+  void DestroyForm(Form& form);
+
+  WidgetSet& widgets_;
+  std::string title_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<Form*> released_;
+  std::vector<Form*> modalStack_;
+  Form* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+}  // namespace tmy::tk

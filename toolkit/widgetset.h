@@ -1,0 +1,135 @@
+// The backend behind the portable component library.
+//
+// The portable classes (Form, TrackBar, Timer, TrayIcon, ...) hold every
+// property and decide when an event is raised; a backend only mirrors that
+// state onto something real. Win32 mirrors it onto windows, GDI bitmaps and a
+// notification icon; the headless backend onto the simulated desktop. Input
+// travels the other way: a backend calls the Do* entry points of the portable
+// objects (Form::DoActivate, Image::DoMouseDown, Timer::DoTick, ...).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace tmy::tk {
+
+class Form;
+class Control;
+class Timer;
+class TrayIcon;
+class PopupMenu;
+
+enum class ControlKind { Panel, Image, Icon, Edit, Label, StaticText, TrackBar, CheckBox, ColorButton, Button };
+enum class BorderStyle { None, Dialog };
+enum class WindowState { Normal, Minimized, Maximized };
+enum class MouseButton { Left, Right, Middle, Extra1, Extra2 };
+
+struct FontSpec {
+  std::string face;        // empty: the default font
+  int height = 0;          // character height in pixels, 0: default
+  bool underline = false;
+  Colour colour = 0;
+};
+
+// Off-screen picture with the few GDI operations the grid needs. Right and
+// bottom coordinates are exclusive, as in GDI.
+class BitmapPeer {
+ public:
+  virtual ~BitmapPeer() = default;
+  virtual void SetSize(int width, int height) = 0;
+  virtual void SetPen(Colour colour, int width) = 0;
+  virtual void SetBrush(Colour colour) = 0;
+  virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+  virtual void RoundRect(int x1, int y1, int x2, int y2, int ellipseW, int ellipseH) = 0;
+  virtual std::unique_ptr<BitmapPeer> Clone() const = 0;
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetHint(const std::string& hint) = 0;
+  virtual void SetFocus() = 0;
+  // Kind-specific; a peer ignores what does not apply to it.
+  virtual void SetRange(int min, int max, int lineSize) = 0;
+  virtual void SetPosition(int position) = 0;
+  virtual void SetChecked(bool checked) = 0;
+  virtual void SetColour(Colour colour) = 0;
+  virtual void SetPicture(const BitmapPeer& picture) = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual WindowHandle Handle() = 0;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetAlpha(bool enabled, std::uint8_t value) = 0;
+  virtual void SetWindowState(WindowState state) = 0;
+  virtual void SetShowInTaskbar(bool show) = 0;
+  virtual void BringToFront() = 0;
+  virtual std::unique_ptr<ControlPeer> CreateControl(Control& control) = 0;
+};
+
+class TimerPeer {
+ public:
+  virtual ~TimerPeer() = default;
+  virtual void Set(bool enabled, unsigned intervalMs) = 0;
+};
+
+class TrayPeer {
+ public:
+  virtual ~TrayPeer() = default;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetHint(const std::string& hint) = 0;
+  // Opens the menu at the pointer and returns once it is closed; the chosen
+  // item's click is raised through MenuItem::DoClick.
+  virtual void PopUp(PopupMenu& menu) = 0;
+};
+
+// Message box flags, as MessageBoxA takes them.
+inline constexpr unsigned kMbOk = 0x0;
+inline constexpr unsigned kMbIconWarning = 0x30;
+inline constexpr unsigned kMbIconInformation = 0x40;
+inline constexpr unsigned kMbIconError = 0x10;
+inline constexpr int kIdOk = 1;
+
+class Application;
+
+class WidgetSet {
+ public:
+  virtual ~WidgetSet() = default;
+  // The application whose Dispatch runs every handler the backend raises.
+  void Attach(Application& app) { app_ = &app; }
+  virtual std::unique_ptr<FormPeer> CreateForm(Form& form) = 0;
+  virtual std::unique_ptr<TimerPeer> CreateTimer(Timer& timer) = 0;
+  virtual std::unique_ptr<TrayPeer> CreateTray(TrayIcon& tray) = 0;
+  virtual std::unique_ptr<BitmapPeer> CreateBitmap() = 0;
+
+  // Dispatches everything pending, without waiting.
+  virtual void ProcessMessages() = 0;
+  // Waits for at least one message and dispatches it.
+  virtual void HandleMessage() = 0;
+  // Wakes a HandleMessage that is waiting, so that its caller sees new state.
+  virtual void WakeUp() = 0;
+  // Blocks the thread; nothing is dispatched meanwhile.
+  virtual void Sleep(unsigned ms) = 0;
+
+  virtual int MessageBox(const std::string& text, const std::string& caption,
+                         unsigned flags) = 0;
+  // The system colour chooser; true with the chosen colour when confirmed.
+  virtual bool ChooseColour(Colour initial, Colour& chosen) = 0;
+  // Shows the title the toolkit uses for the application (taskbar, boxes).
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+
+ protected:
+  Application* app_ = nullptr;
+};
+
+}  // namespace tmy::tk
