@@ -1,0 +1,57 @@
+// A whole program over the simulated desktop, registry and headless forms.
+// Set the monitors (and anything else the start-up reads) first, then Start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "sim/headless_widgets.h"
+#include "sim/sim_desktop.h"
+#include "sim/sim_registry.h"
+
+namespace tmy::testing {
+
+class SimProgram {
+ public:
+  // Destroyed in reverse: the program goes first, while the desktop its
+  // forms are windows of still exists.
+  sim::SimDesktop desktop;
+  sim::SimRegistry registry;
+  sim::HeadlessWidgetSet widgets{desktop};
+  Program program{widgets, desktop, registry};
+
+  // `count` monitors of 1920 x 1080 side by side, monitor 0 at the left.
+  void SetMonitorCount(int count) {
+    std::vector<Monitor> monitors;
+    for (int i = 0; i < count; ++i) monitors.push_back(sim::MakeMonitor(1920 * i, 1920, 1080));
+    desktop.SetMonitors(std::move(monitors));
+  }
+
+  // Start-up, then one pass of the main loop, which destroys the splash.
+  Program& Start() {
+    program.Start();
+    program.Application.ProcessMessages();
+    return program;
+  }
+
+  // Runs `action` the first time a loop would wait for input (a modal form
+  // waiting for its user, say); should the loop wait again, the test fails
+  // instead of hanging.
+  void OnIdleOnce(std::function<void()> action) {
+    widgets.onIdle = [action = std::move(action), done = false]() mutable {
+      if (done) throw std::logic_error("the message loop waited again");
+      done = true;
+      action();
+    };
+  }
+};
+
+// The fixture most tests use: a program not yet started.
+class ProgramTest : public ::testing::Test, public SimProgram {};
+
+}  // namespace tmy::testing
