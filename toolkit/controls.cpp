@@ -64,7 +64,8 @@ void Image::DoMouseUp(MouseButton button, int x, int y) {
 }
 
 TrackBar::TrackBar(Form& form, int min, int max, int lineSize, int position)
-    : Control(form, ControlKind::TrackBar, nullptr), min_(min), max_(max), position_(position) {
+    : Control(form, ControlKind::TrackBar, nullptr),
+      min_(min), max_(max), lineSize_(lineSize), position_(position) {
   Peer().SetRange(min, max, lineSize);
   Peer().SetPosition(position);
 }
@@ -75,6 +76,14 @@ void TrackBar::SetPosition(int position) {
   position_ = position;
   Peer().SetPosition(position);
   if (OnChange) OnChange();
+}
+
+void TrackBar::SetMin(int min) {
+  min = std::min(min, max_);
+  if (min == min_) return;
+  min_ = min;
+  Peer().SetRange(min_, max_, lineSize_);
+  SetPosition(position_);
 }
 
 void CheckBox::SetChecked(bool checked) {

@@ -137,11 +137,14 @@ class TrackBar : public Control {
   int Position() const { return position_; }
   // Limits the value to Min..Max; raises OnChange when the position changes.
   void SetPosition(int position);
+  // A new lower limit (at most Max); a position below it moves up to it, as
+  // SetPosition would.
+  void SetMin(int min);
   NotifyEvent OnChange;
   void DoUserPosition(int position) { SetPosition(position); }
 
  private:
-  int min_, max_, position_;
+  int min_, max_, lineSize_, position_;
 };
 
 class CheckBox : public Control {
