@@ -1,0 +1,179 @@
+// The drag on the overlay: selection, live placement of the target, release.
+// One 1920 x 1080 monitor with a 1040-high work area and a 12 x 12 grid, so
+// columns are 160 wide and rows have the edges 0, 87, 173, 260, 347, ...
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "fixture.h"
+#include "overlay/mainunit.h"
+#include "overlay/ufakeokno.h"
+
+namespace tmy::testing {
+namespace {
+
+using tk::MouseButton;
+
+class DragTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    Start();
+    notepad = desktop.AddWindow("Untitled - Notepad", {100, 100, 700, 500});
+    desktop.Activate(notepad);
+    program.Form1->Timer1.DoTick();
+    ASSERT_EQ(program.TargetWindow, notepad);
+    program.Form1->Show();
+    calls().clear();
+  }
+
+  std::vector<std::string>& calls() { return desktop.calls; }
+  Rect NotepadRect() { return desktop.Find(notepad)->rect; }
+  tk::Image& Tabla() { return program.Form1->Tabla; }
+  int Count(const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls().begin(), calls().end(), [&](const std::string& c) {
+      return c.rfind(prefix, 0) == 0;
+    }));
+  }
+
+  WindowHandle notepad = 0;
+};
+
+struct DragCase {
+  std::string name;
+  int pressX, pressY, moveX, moveY;
+  Rect expected;  // left, top, right, bottom
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DragPlacement : public DragTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragPlacement, FrameAndTargetLandOnTheSelectedCells) {
+  const DragCase& c = GetParam();
+  Tabla().DoMouseDown(MouseButton::Left, c.pressX, c.pressY);
+  Tabla().DoMouseMove(c.moveX, c.moveY);
+  EXPECT_EQ(NotepadRect(), c.expected);
+  const TfakeOkno& frame = *program.fakeOkno;
+  EXPECT_EQ((Rect{frame.Left(), frame.Top(), frame.Left() + frame.Width(), frame.Top() + frame.Height()}),
+            c.expected);
+  EXPECT_TRUE(frame.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, DragPlacement,
+    ::testing::Values(
+        DragCase{"DownRight", 330, 100, 700, 300, {320, 87, 800, 347}},
+        DragCase{"PressCellIsLowerRight", 330, 100, 200, 50, {160, 0, 480, 173}},
+        DragCase{"OneCell", 330, 100, 335, 105, {320, 87, 480, 174}},
+        // Dragged past the overlay's border: up to the edge cells.
+        DragCase{"PastBottomRight", 330, 100, 2500, 1300, {320, 87, 1920, 1040}},
+        DragCase{"PastTopLeft", 330, 100, -50, -50, {0, 0, 480, 173}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  EXPECT_TRUE(program.LiveMove);
+  EXPECT_EQ(program.UndoIndex, 1);
+  Tabla().DoMouseMove(700, 300);
+  Tabla().DoMouseMove(200, 50);
+  EXPECT_EQ(NotepadRect(), (Rect{160, 0, 480, 173}));
+
+  Tabla().DoMouseUp(MouseButton::Left, 200, 50);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(program.fakeOkno->Visible());
+  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Timer10.Enabled());
+  EXPECT_EQ(NotepadRect(), (Rect{160, 0, 480, 173}));
+  EXPECT_EQ(calls().back(), "SetForegroundWindow " + std::to_string(program.Form1->Handle()));
+  EXPECT_EQ(Count("ShowWindow " + std::to_string(notepad) + " 9"), 1);
+
+  program.Form1->PopUndo();
+  EXPECT_EQ(NotepadRect(), (Rect{100, 100, 700, 500}));
+}
+
+TEST_F(DragTest, MaximisedTargetIsRestoredBeforeItIsSized) {
+  desktop.Maximize(notepad);
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  const std::string h = std::to_string(notepad);
+  ASSERT_GE(calls().size(), 2u);
+  const auto show = std::find(calls().begin(), calls().end(), "ShowWindow " + h + " 1");
+  const auto move = std::find(calls().begin(), calls().end(), "MoveWindow " + h + " 320 87 480 260");
+  ASSERT_NE(show, calls().end());
+  ASSERT_NE(move, calls().end());
+  EXPECT_LT(show, move);
+  EXPECT_EQ(desktop.Find(notepad)->state, sim::ShowState::Normal);
+  EXPECT_EQ(NotepadRect(), (Rect{320, 87, 800, 347}));
+}
+
+TEST_F(DragTest, RightPressClosesTheOverlayAndRecordsNothing) {
+  Tabla().DoMouseDown(MouseButton::Right, 330, 100);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_FALSE(program.LiveMove);
+}
+
+TEST_F(DragTest, OtherButtonsAndBareMovesPlaceNothing) {
+  Tabla().DoMouseDown(MouseButton::Middle, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(program.CurCol, 4);
+  EXPECT_EQ(program.CurRow, 3);
+  EXPECT_EQ(Count("MoveWindow"), 0);
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_TRUE(program.Form1->Visible());
+}
+
+TEST_F(DragTest, TargetWithoutTitleIsNotMovedAndReleaseStillHides) {
+  desktop.SetTitle(notepad, "");
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  EXPECT_FALSE(program.LiveMove);
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_TRUE(program.fakeOkno->Visible());
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(Count("MoveWindow"), 0);
+  Tabla().DoMouseUp(MouseButton::Left, 700, 300);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(program.fakeOkno->Visible());
+}
+
+// A target that closed during the drag is not visible at the release: the
+// restore branch is skipped and the live move stays set until the next
+// show or hide of the overlay.
+TEST_F(DragTest, TargetClosedDuringDragSkipsTheRestore) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  desktop.DestroyWindow(notepad);
+  Tabla().DoMouseMove(900, 400);
+  Tabla().DoMouseUp(MouseButton::Left, 900, 400);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_TRUE(program.LiveMove);
+  EXPECT_EQ(Count("ShowWindow " + std::to_string(notepad) + " 9"), 0);
+}
+
+// The placement lets queued input run; a move processed there places again
+// with the newer cell, and the outer placement finishes untouched.
+TEST_F(DragTest, NestedPlacementDuringMessageProcessing) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  widgets.Post([this] { Tabla().DoMouseMove(700, 300); });
+  Tabla().DoMouseMove(200, 50);
+  EXPECT_EQ(Count("MoveWindow"), 2);
+  EXPECT_EQ(calls()[calls().size() - 1], "MoveWindow " + std::to_string(notepad) + " 320 87 480 260");
+  EXPECT_EQ(NotepadRect(), (Rect{320, 87, 800, 347}));
+}
+
+TEST_F(DragTest, ActivationWarnsWhenMonitorsDifferThenSetsTheHint) {
+  program.Form1->Hide();
+  program.MonitorsDiffer = true;
+  program.Form1->Show();
+  ASSERT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_EQ(widgets.messageBoxes[0].text,
+            "Primary and secondary monitors screen resolutions are different.\r\r"
+            "Different screens resolutions can produce errors.");
+  EXPECT_EQ(widgets.messageBoxes[0].caption, "Warning");
+  EXPECT_EQ(widgets.messageBoxes[0].flags, tk::kMbIconWarning | tk::kMbOk);
+  EXPECT_EQ(Tabla().Hint(), "Active window: Untitled - Notepad");
+}
+
+}  // namespace
+}  // namespace tmy::testing
