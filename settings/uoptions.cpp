@@ -1,31 +1,171 @@
 #include "settings/uoptions.h"
 
+#include <algorithm>
+
+#include "forms/layout_options.h"
+#include "overlay/mainunit.h"
+#include "platform/registry.h"
+
 namespace tmy {
 
-std::string TransparencyText(int) { return {}; }
-std::string GridText(int, int) { return {}; }
+namespace {
+
+constexpr const char* kRunValueNotWritten =
+    "The autostart entry could not be written, so Tilemoory will not load at Windows start.";
+
+}  // namespace
+
+// 100 * t / 255 never ends in an exact half for an integer t, so rounding
+// the integer quotient up from 255/2 is the nearest integer.
+std::string TransparencyText(int t) {
+  return "Transparency ( " + std::to_string((200 * t + 255) / 510) + " % )";
+}
+
+std::string GridText(int c, int m) {
+  return "Rows / Columns  ( " + std::to_string(c) + " X " + std::to_string(c / m) + " )";
+}
 
 Tfoptions::Tfoptions(tk::Application& app, Program& program)
-    : tk::Form(app, "Tilemoory", tk::BorderStyle::Dialog),
+    : tk::Form(app, forms::options::kCaption, tk::BorderStyle::Dialog),
       StaticText1(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
       LAbelX6(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      nbc(Add<tk::TrackBar>(2, 40, 2, 16)),
+      nbc(Add<tk::TrackBar>(forms::options::kNbcMin, forms::options::kNbcMax,
+                            forms::options::kNbcLineSize, forms::options::kNbcPosition)),
       StaticText2(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      ColorButton1(Add<tk::ColorButton>(0xEEEEEE)),
+      ColorButton1(Add<tk::ColorButton>(forms::options::kColorButton1Colour)),
       Labelx106(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      xtr(Add<tk::TrackBar>(0, 255, 2, 204)),
+      xtr(Add<tk::TrackBar>(forms::options::kXtrMin, forms::options::kXtrMax,
+                            forms::options::kXtrLineSize, forms::options::kXtrPosition)),
       cbStart(Add<tk::CheckBox>()),
       Label6(Add<tk::Control>(tk::ControlKind::Label, nullptr)),
       BitBtn1(Add<tk::Button>(tk::kMrOk)),
-      p_(program) {}
+      p_(program) {
+  using namespace forms::options;
+  colour = forms::kDark;
+  font = forms::WhiteSegoe(kFontHeight);
+  centred = true;
+  SetBounds(0, 0, kClientWidth, kClientHeight);
 
-void Tfoptions::FormActivate() {}
-void Tfoptions::FormClose() {}
-void Tfoptions::nbcChange() {}
-void Tfoptions::xtrChange() {}
-void Tfoptions::ColorButton1ColorChanged() {}
-void Tfoptions::Label6Click() {}
-void Tfoptions::BitBtn1Click() {}
-void Tfoptions::cbStartChange() {}
+  // Every control takes the dialog's font unless it has its own.
+  for (const auto& control : Controls()) control->font = font;
+
+  forms::PlaceControl(StaticText1, kStaticText1);
+  StaticText1.font.height = kStaticText1FontHeight;
+  StaticText1.SetText(kStaticText1Text);
+
+  forms::PlaceControl(LAbelX6, kLAbelX6);
+  LAbelX6.rightAligned = true;
+
+  forms::PlaceControl(nbc, kNbc);
+  nbc.tabStop = false;
+
+  forms::PlaceControl(StaticText2, kStaticText2);
+  StaticText2.SetText(kStaticText2Text);
+
+  forms::PlaceControl(ColorButton1, kColorButton1);
+
+  forms::PlaceControl(Labelx106, kLabelx106);
+
+  forms::PlaceControl(xtr, kXtr);
+  xtr.tabStop = false;
+
+  forms::PlaceControl(cbStart, kCbStart);
+  cbStart.tabStop = false;
+
+  forms::PlaceControl(Label6, kLabel6);
+  Label6.SetText(kLabel6Text);
+
+  forms::PlaceControl(BitBtn1, kBitBtn1);
+  BitBtn1.SetText(kBitBtn1Text);
+
+  OnActivate = [this] { FormActivate(); };
+  OnClose = [this] { FormClose(); };
+  nbc.OnChange = [this] { nbcChange(); };
+  xtr.OnChange = [this] { xtrChange(); };
+  ColorButton1.OnColorChanged = [this] { ColorButton1ColorChanged(); };
+  cbStart.OnChange = [this] { cbStartChange(); };
+  Label6.OnClick = [this] { Label6Click(); };
+  BitBtn1.OnClick = [this] { BitBtn1Click(); };
+}
+
+void Tfoptions::FitGridRange() {
+  nbc.SetMin(std::clamp(p_.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
+}
+
+void Tfoptions::FormActivate() {
+  Labelx106.SetText(TransparencyText(p_.GridTransparency));
+  FitGridRange();
+  nbc.SetPosition(p_.GridCount);
+  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  cbStart.SetChecked(p_.LoadAtStart);
+  xtr.SetPosition(p_.GridTransparency);
+  ColorButton1.SetButtonColor(p_.GridColor);
+}
+
+void Tfoptions::FormClose() {
+  TForm1& overlay = *p_.Form1;
+  if (!overlay.Showing()) return;
+  p_.LiveMove = false;
+  overlay.Hide();
+}
+
+void Tfoptions::nbcChange() {
+  p_.GridCount = nbc.Position();
+  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  App().ProcessMessages();
+  p_.Form1->RisiMrezo();
+}
+
+void Tfoptions::xtrChange() {
+  const int t = xtr.Position();
+  Labelx106.SetText(TransparencyText(t));
+  p_.Form1->SetAlphaBlend(p_.Form1->AlphaBlend(), 255 - t);
+  p_.GridTransparency = t;
+}
+
+void Tfoptions::ColorButton1ColorChanged() {
+  p_.GridColor = ColorButton1.ButtonColor();
+  p_.Form1->RisiMrezo();
+}
+
+void Tfoptions::Label6Click() { cbStart.SetChecked(!cbStart.Checked()); }
+
+void Tfoptions::BitBtn1Click() {
+  // Rewrites the Run value with the path of the executable running now.
+  cbStartChange();
+  p_.Form1->SaveSettings();
+}
+
+void Tfoptions::cbStartChange() {
+  const bool ticked = cbStart.Checked();
+  if (!ApplyRunValue(ticked)) {
+    // A box left ticked would promise a start that will not happen, and the
+    // next activation would tick it and fail again. Clearing it runs this
+    // handler once more, which removes any older value and clears the flag.
+    App().MessageBox(kRunValueNotWritten, "", tk::kMbIconWarning | tk::kMbOk);
+    cbStart.SetChecked(false);
+    return;
+  }
+  p_.LoadAtStart = ticked;
+}
+
+// A Run key that cannot be opened is no failure: nothing is written and the
+// flag still follows the box. The key is closed before any message box.
+bool Tfoptions::ApplyRunValue(bool ticked) {
+  Registry reg(p_.registry, kKeyWrite64);
+  reg.SetRootKey(kHkeyCurrentUser);
+  if (!ticked) {
+    if (reg.OpenKey(kRunKey, true)) reg.DeleteValue(kRunValue);
+    return true;
+  }
+  if (!reg.OpenKey(kRunKey, false)) return true;
+  try {
+    // Quoted, so a path with blanks starts this program and nothing else.
+    reg.WriteString(kRunValue, "\"" + p_.wm.ExecutablePath() + "\"");
+  } catch (const RegistryError&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace tmy

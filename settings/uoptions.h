@@ -40,7 +40,14 @@ class Tfoptions : public tk::Form {
   void BitBtn1Click();
   void cbStartChange();
 
+  // Keeps nbc at no fewer columns than monitors, so every grid has a row.
+  // A position below the new limit moves up to it, with nbcChange.
+  void FitGridRange();
+
  private:
+  // Writes or deletes the Run value to match the box; false when the write
+  // failed.
+  bool ApplyRunValue(bool ticked);
   Program& p_;
 };
 

@@ -1,25 +1,151 @@
 #include "tray/uStart.h"
 
+#include "dialogs/help.h"
+#include "dialogs/uabout.h"
+#include "forms/layout_tray.h"
+#include "overlay/mainunit.h"
+#include "settings/uoptions.h"
+
 namespace tmy {
 
-TfStart::TfStart(tk::Application& app, Program& program)
-    : tk::Form(app, "Tile Moor", tk::BorderStyle::Dialog), tic(app.Widgets()), p_(program) {}
+namespace {
 
-void TfStart::FormCreate() {}
-void TfStart::FormWindowStateChange() {}
-void TfStart::FormClose() {}
-void TfStart::FormDestroy() {}
-void TfStart::fsGridClick() {}
-void TfStart::ticClick() {}
+constexpr unsigned kKeyW = 0x57;
+constexpr unsigned kKeyU = 0x55;
+
+}  // namespace
+
+TfStart::TfStart(tk::Application& app, Program& program)
+    : tk::Form(app, forms::tray::kCaption, tk::BorderStyle::Dialog), tic(app.Widgets()), p_(program) {
+  using namespace forms::tray;
+  SetShowInTaskbar(false);
+
+  PopUp1.items = {
+      {kFsGridCaption, kFsGridShortcut, [this] { fsGridClick(); }},
+      {kSeparator, "", nullptr},
+      {kPUndoCaption, kPUndoShortcut, [this] { pUndoClick(); }},
+      {kSeparator, "", nullptr},
+      {kMenuItem5Caption, "", [this] { MenuItem5Click(); }},
+      {kMenuItem3Caption, "", [this] { MenuItem3Click(); }},
+      {kMenuItem1Caption, "", [this] { MenuItem1Click(); }},
+      {kMenuItem2Caption, "", [this] { MenuItem2Click(); }},
+  };
+  // A right-button release opens the menu; the toolkit does that.
+  tic.popupMenu = &PopUp1;
+  tic.OnClick = [this] { ticClick(); };
+  tic.OnMouseMove = [this] { ticMouseMove(); };
+  tic.SetVisible(true);
+
+  OnCreate = [this] { FormCreate(); };
+  OnWindowStateChange = [this] { FormWindowStateChange(); };
+  OnClose = [this] { FormClose(); };
+  OnDestroy = [this] { FormDestroy(); };
+}
+
+void TfStart::FormCreate() {
+  CreateHot();
+
+  // Fixed for the run: a later change of monitors does not update it.
+  p_.MonitorsDiffer = false;
+  const std::vector<Monitor> monitors = p_.wm.Monitors();
+  const int height = monitors[0].bounds.Height();
+  for (const Monitor& m : monitors)
+    if (m.bounds.Height() != height) p_.MonitorsDiffer = true;
+
+  SetTop(forms::tray::kTop);
+  Hide();
+}
+
+void TfStart::FormWindowStateChange() {
+  TForm1& overlay = *p_.Form1;
+  if (overlay.State() != tk::WindowState::Minimized) return;
+  overlay.SetWindowState(tk::WindowState::Normal);
+  overlay.Hide();
+  overlay.SetShowInTaskbar(false);
+}
+
+void TfStart::FormClose() { UnregisterHotkeys(); }
+
+void TfStart::FormDestroy() { UnregisterHotkeys(); }
+
+// Unregistering an id twice does no harm, so close and destroy both do it.
+void TfStart::UnregisterHotkeys() {
+  p_.wm.UnregisterHotKey(Handle(), kHotkeyGrid);
+  p_.wm.UnregisterHotKey(Handle(), kHotkeyUndo);
+}
+
+void TfStart::fsGridClick() { ToggleGrid(true); }
+
+void TfStart::ticClick() { ToggleGrid(false); }
+
 void TfStart::ticMouseMove() {}
-void TfStart::pUndoClick() {}
-void TfStart::MenuItem5Click() {}
-void TfStart::MenuItem3Click() {}
-void TfStart::MenuItem1Click() {}
-void TfStart::MenuItem2Click() {}
-void TfStart::CreateHot() {}
-void TfStart::HotKeyPressed(std::int32_t) {}
-void TfStart::ToggleGrid(bool) {}
-void StartWndProc(Program&, unsigned, std::uintptr_t, std::intptr_t) {}
+
+void TfStart::pUndoClick() { p_.Form1->PopUndo(); }
+
+void TfStart::MenuItem5Click() {
+  Tfoptions& dialog = *p_.foptions;
+  if (dialog.Showing()) return;
+  dialog.Labelx106.SetText(TransparencyText(p_.GridTransparency));
+  dialog.FitGridRange();
+  dialog.nbc.SetPosition(p_.GridCount);
+  dialog.LAbelX6.SetText(GridText(dialog.nbc.Position(), p_.MonitorCount()));
+  dialog.ColorButton1.SetButtonColor(p_.GridColor);
+  p_.Form1->Show();
+  dialog.ShowModal();
+}
+
+void TfStart::MenuItem3Click() {
+  // No caption of its own: the toolkit's standard one for information boxes.
+  App().MessageBox(kHelpText, "", tk::kMbIconInformation | tk::kMbOk);
+}
+
+void TfStart::MenuItem1Click() {
+  // The menu stays usable from the About box's nested loop; one box is enough.
+  if (!p_.About->Showing()) p_.About->ShowModal();
+}
+
+void TfStart::MenuItem2Click() { App().Terminate(); }
+
+// Results are ignored: a hotkey another program holds simply stays missing,
+// and the menu and the icon still do its work.
+void TfStart::CreateHot() {
+  OnMessage = [this](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+    StartWndProc(p_, msg, wParam, lParam);
+  };
+  p_.wm.RegisterHotKey(Handle(), kHotkeyGrid, kModAlt, kKeyW);
+  p_.wm.RegisterHotKey(Handle(), kHotkeyUndo, kModControl, kKeyU);
+}
+
+void TfStart::HotKeyPressed(std::int32_t Id) {
+  if (Id == kHotkeyGrid) ToggleGrid(true);
+  if (Id == kHotkeyUndo) p_.Form1->PopUndo();
+}
+
+// The toggle keeps no state of its own: other paths hide the overlay too.
+void TfStart::ToggleGrid(bool replace) {
+  TForm1& overlay = *p_.Form1;
+  p_.LiveMove = false;
+  overlay.Timer10.SetEnabled(false);
+  if (overlay.Showing()) {
+    overlay.Hide();
+    return;
+  }
+  if (!replace) {
+    overlay.Show();
+    return;
+  }
+  // The new height rebuilds the grid before the overlay shows; the width
+  // stays the virtual desktop's.
+  const Monitor first = p_.wm.Monitors()[0];
+  overlay.SetHeight(first.workArea.Height());
+  overlay.Show();
+  overlay.SetTop(0);
+  overlay.SetLeft(first.bounds.left);
+}
+
+void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t) {
+  // The id travels in wParam; it is compared as a 32-bit number.
+  if (msg == kWmHotkey) program.fStart->HotKeyPressed(static_cast<std::int32_t>(wParam));
+}
 
 }  // namespace tmy

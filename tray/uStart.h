@@ -10,8 +10,8 @@
 
 namespace tmy {
 
-inline constexpr int kHotkeyGrid = 701;
-inline constexpr int kHotkeyUndo = 702;
+inline constexpr int kHotkeyGrid = 701;  // Alt+W
+inline constexpr int kHotkeyUndo = 702;  // Ctrl+U
 
 class TfStart : public tk::Form {
  public:
@@ -35,13 +35,17 @@ class TfStart : public tk::Form {
 
   void CreateHot();
   void HotKeyPressed(std::int32_t Id);
+  // Shows the overlay when hidden, hides it when showing. With `replace` the
+  // overlay comes up on the first monitor's work-area height at its left edge.
   void ToggleGrid(bool replace);
 
  private:
+  void UnregisterHotkeys();
   Program& p_;
 };
 
-// Every message of the tray form's window passes through here first.
+// Every message of the tray form's window passes through here first; a
+// hotkey message goes on to the tray form's HotKeyPressed.
 void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace tmy

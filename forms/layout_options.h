@@ -1,0 +1,50 @@
+// The settings dialog: a fixed dialog frame in the dark theme, Segoe UI 12.
+// Texts "sized to their text" get a box that holds their longest text.
+#pragma once
+
+#include "forms/layout_common.h"
+
+namespace tmy::forms::options {
+
+inline constexpr const char* kCaption = "Tilemoory";
+inline constexpr int kClientWidth = 621;
+inline constexpr int kClientHeight = 467;
+inline constexpr int kFontHeight = 12;
+
+inline constexpr Place kStaticText1{40, 16, 110, 36};
+inline constexpr const char* kStaticText1Text = "Settings";
+inline constexpr int kStaticText1FontHeight = 27;
+
+// Right-aligned; its longest text is "Rows / Columns  ( 40 X 40 )".
+inline constexpr Place kLAbelX6{40, 120, 180, 17};
+
+inline constexpr Place kNbc{32, 136, 241, 40};
+inline constexpr int kNbcMin = 2;
+inline constexpr int kNbcMax = 40;
+inline constexpr int kNbcLineSize = 2;
+inline constexpr int kNbcPosition = 16;
+
+inline constexpr Place kStaticText2{352, 120, 65, 17};
+inline constexpr const char* kStaticText2Text = "Grid Color";
+
+inline constexpr Place kColorButton1{352, 144, 75, 30};
+inline constexpr Colour kColorButton1Colour = 0xEEEEEE;
+
+// Its longest text is "Transparency ( 100 % )".
+inline constexpr Place kLabelx106{40, 232, 150, 17};
+
+inline constexpr Place kXtr{32, 248, 241, 40};
+inline constexpr int kXtrMin = 0;
+inline constexpr int kXtrMax = 255;
+inline constexpr int kXtrLineSize = 2;
+inline constexpr int kXtrPosition = 204;
+
+inline constexpr Place kCbStart{40, 400, 20, 19};
+
+inline constexpr Place kLabel6{64, 402, 117, 15};
+inline constexpr const char* kLabel6Text = "Load at Windows start";
+
+inline constexpr Place kBitBtn1{472, 400, 107, 30};
+inline constexpr const char* kBitBtn1Text = "OK";
+
+}  // namespace tmy::forms::options
