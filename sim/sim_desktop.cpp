@@ -142,6 +142,7 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
       std::to_string(y) + " " + std::to_string(width) + " " + std::to_string(height));
   SimWindow* w = Find(window);
   if (!w) return;
+  if (onMoveWindow) onMoveWindow(window);
   w->rect = {x, y, x + width, y + height};
   if (w->state == ShowState::Normal) w->normalRect = w->rect;
 }

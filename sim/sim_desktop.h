@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class SimDesktop : public WindowManager {
   SimWindow* Find(WindowHandle window);
   const std::map<WindowHandle, SimWindow>& Windows() const { return windows_; }
   std::vector<std::string> calls;
+  // Runs before every MoveWindow on a window of this desktop.
+  std::function<void(WindowHandle)> onMoveWindow;
   std::vector<std::string> shellOpened;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds

@@ -1,0 +1,274 @@
+// Random event storms on the simulated desktop: every user action, tracking
+// ticks, other programs' windows coming, going and changing, monitors and
+// the screen saver, in seeded random order. After every step the invariants
+// below must hold.
+//
+// TILEMOORY_SEED picks the first seed, TILEMOORY_SEEDS how many, and
+// TILEMOORY_STEPS the steps of each (the stress script runs 100000).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialogs/uabout.h"
+#include "fixture.h"
+#include "overlay/mainunit.h"
+#include "settings/uoptions.h"
+#include "tray/uStart.h"
+
+namespace tmy::testing {
+namespace {
+
+unsigned long EnvOr(const char* name, unsigned long fallback) {
+  const char* v = std::getenv(name);
+  return v ? std::strtoul(v, nullptr, 10) : fallback;
+}
+
+class Storm {
+ public:
+  explicit Storm(unsigned long seed) : rng_(static_cast<std::mt19937::result_type>(seed)) {
+    sp_.Start();
+    for (int i = 0; i < 3; ++i) OpenWindow();
+    // A MoveWindow outside a live drag is only allowed for an undo step.
+    sp_.desktop.onMoveWindow = [this](WindowHandle) {
+      ++moves_;
+      if (!inUndo_ && !p().LiveMove) Fail("a window moved with no live drag");
+    };
+    // A modal box waits for its user: act inside it a little, then close it.
+    sp_.widgets.onIdle = [this] {
+      tk::Form* modal = p().Application.ModalForm();
+      if (modal == nullptr) Fail("a loop waited with no modal form");
+      if (Pick(4) == 0) {
+        Record("close " + modal->Caption());
+        if (modal == p().foptions && Pick(2) == 0)
+          p().foptions->BitBtn1.DoClick();
+        else
+          modal->Close();
+      } else {
+        Step(/*nested=*/true);
+      }
+    };
+  }
+
+  Program& p() { return sp_.program; }
+
+  void Run(unsigned long steps) {
+    for (unsigned long i = 0; i < steps && !failed_; ++i) {
+      Step(false);
+      Check();
+    }
+  }
+
+  bool failed() const { return failed_; }
+  int moves() const { return moves_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  unsigned Pick(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+  int Coord(int range) { return static_cast<int>(Pick(static_cast<unsigned>(range + 400))) - 200; }
+
+  void Record(const std::string& what) {
+    recent_.push_back(what);
+    if (recent_.size() > 12) recent_.pop_front();
+  }
+
+  void Fail(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    failure_ = why + "; last events:";
+    for (const auto& e : recent_) failure_ += " | " + e;
+  }
+
+  void OpenWindow() {
+    static const char* kTitles[] = {"Untitled - Notepad", "Calculator", "Terminal", "", "Tilemoor"};
+    const int x = Coord(1500), y = Coord(800);
+    others_.push_back(sp_.desktop.AddWindow(kTitles[Pick(3)], {x, y, x + 300, y + 200}));
+  }
+
+  WindowHandle AnyOther() { return others_.empty() ? 0 : others_[Pick(static_cast<unsigned>(others_.size()))]; }
+
+  tk::MouseButton Button() {
+    static constexpr tk::MouseButton kButtons[] = {tk::MouseButton::Left, tk::MouseButton::Left,
+                                                   tk::MouseButton::Right, tk::MouseButton::Middle,
+                                                   tk::MouseButton::Extra1};
+    return kButtons[Pick(5)];
+  }
+
+  void Toggle(const std::string& name, const std::function<void()>& action) {
+    const bool before = p().Form1->Visible();
+    Record(name);
+    action();
+    // A modal box opened inside may have hidden or shown it again; only a
+    // plain toggle must flip it.
+    if (!nestedModal_ && p().Form1->Visible() == before) Fail(name + " did not flip the overlay");
+  }
+
+  void Step(bool nested) {
+    TForm1& f = *p().Form1;
+    TfStart& tray = *p().fStart;
+    const unsigned kind = Pick(nested ? 22 : 26);
+    switch (kind) {
+      case 0: case 1: case 2: {
+        const auto b = Button();
+        const int x = Coord(f.Width()), y = Coord(f.Height());
+        Record("press " + std::to_string(static_cast<int>(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+        f.Tabla.DoMouseDown(b, x, y);
+        if (b == tk::MouseButton::Right && f.Visible()) Fail("a right press left the overlay showing");
+        break;
+      }
+      case 3: case 4: case 5: case 6: {
+        const int x = Coord(f.Width()), y = Coord(f.Height());
+        Record("move " + std::to_string(x) + "," + std::to_string(y));
+        f.Tabla.DoMouseMove(x, y);
+        break;
+      }
+      case 7: case 8: {
+        const auto b = Button();
+        Record("release " + std::to_string(static_cast<int>(b)));
+        f.Tabla.DoMouseUp(b, Coord(f.Width()), Coord(f.Height()));
+        if (b == tk::MouseButton::Left && f.Visible()) Fail("a left release left the overlay showing");
+        break;
+      }
+      case 9:
+        Toggle("Alt+W", [&] { tray.DoMessage(kWmHotkey, kHotkeyGrid, 0); });
+        break;
+      case 10:
+        Record("Ctrl+U");
+        inUndo_ = true;
+        tray.DoMessage(kWmHotkey, kHotkeyUndo, 0);
+        inUndo_ = false;
+        break;
+      case 11:
+        Toggle("tray click", [&] { tray.tic.DoMouseUp(tk::MouseButton::Left); });
+        break;
+      case 12: {
+        const std::size_t item = Pick(static_cast<unsigned>(tray.PopUp1.items.size()));
+        if (item == 7) break;  // Exit: checked on its own below
+        Record("menu " + tray.PopUp1.items[item].caption);
+        inUndo_ = item == 2;
+        const bool modal = item == 4 || item == 6;
+        nestedModal_ += modal;
+        if (item == 0)
+          Toggle("Show Grid", [&] { tray.PopUp1.DoClick(item); });
+        else
+          tray.PopUp1.DoClick(item);
+        nestedModal_ -= modal;
+        inUndo_ = false;
+        break;
+      }
+      case 13: case 14: case 15:
+        Record("tick");
+        f.Timer1.DoTick();
+        break;
+      case 16: {
+        // The program's own windows come to the front too.
+        const WindowHandle w = Pick(3) == 0 ? f.Handle() : Pick(4) == 0 ? 0 : AnyOther();
+        Record("activate " + std::to_string(w));
+        sp_.desktop.Activate(w);
+        break;
+      }
+      case 17:
+        Record("retitle");
+        if (WindowHandle w = AnyOther()) {
+          static const char* kTitles[] = {"", "Tilemoor", "Program Manager", "apptitle", "Editor"};
+          sp_.desktop.SetTitle(w, kTitles[Pick(5)]);
+        }
+        break;
+      case 18:
+        Record("minimise or maximise");
+        if (WindowHandle w = AnyOther()) Pick(2) ? sp_.desktop.Minimize(w) : sp_.desktop.Maximize(w);
+        break;
+      case 19:
+        Record("screen saver");
+        sp_.desktop.SetScreenSaver(Pick(3) == 0);
+        break;
+      case 20:
+        if (p().foptions->Showing()) {
+          Record("dialog control");
+          Tfoptions& d = *p().foptions;
+          switch (Pick(4)) {
+            case 0: d.nbc.DoUserPosition(static_cast<int>(Pick(45))); break;
+            case 1: d.xtr.DoUserPosition(static_cast<int>(Pick(260))); break;
+            case 2: d.cbStart.DoClick(); break;
+            default: d.ColorButton1.SetButtonColor(static_cast<Colour>(rng_() & 0xFFFFFF)); break;
+          }
+        }
+        break;
+      case 21:
+        Record("restore");
+        if (WindowHandle w = AnyOther()) sp_.desktop.ShowWindow(w, kSwRestore);
+        break;
+      // Changes to the set of windows and monitors, outside any modal box.
+      case 22: case 23:
+        Record("open window");
+        OpenWindow();
+        break;
+      case 24:
+        if (!others_.empty()) {
+          const std::size_t i = Pick(static_cast<unsigned>(others_.size()));
+          Record("close window " + std::to_string(others_[i]));
+          sp_.desktop.DestroyWindow(others_[i]);
+          others_.erase(others_.begin() + static_cast<long>(i));
+        }
+        break;
+      default:
+        Record("monitors");
+        sp_.SetMonitorCount(1 + static_cast<int>(Pick(3)));
+        break;
+    }
+  }
+
+  void Check() {
+    Program& pr = p();
+    if (pr.UndoIndex < 0 || pr.UndoIndex > kUndoCapacity) Fail("undo index out of range");
+    if (pr.TargetWindow != 0 && sp_.desktop.IsWindow(pr.TargetWindow) &&
+        sp_.desktop.WindowProcessId(pr.TargetWindow) == sim::SimDesktop::kOwnPid)
+      Fail("one of the program's own windows became the target");
+    const sim::SimWindow* overlay = sp_.desktop.Find(pr.Form1->Handle());
+    if (overlay == nullptr || overlay->visible != pr.Form1->Visible())
+      Fail("the overlay's window and its form disagree");
+    if (pr.CellCount != pr.GridColumns * pr.GridRows || pr.CellCount > static_cast<int>(pr.CellTable.size()))
+      Fail("the cell table does not hold the grid");
+    if (pr.Application.ModalForm() != nullptr) Fail("a modal box was left open");
+  }
+
+  SimProgram sp_;
+  std::mt19937 rng_;
+  std::vector<WindowHandle> others_;
+  std::deque<std::string> recent_;
+  bool inUndo_ = false;
+  int nestedModal_ = 0;
+  int moves_ = 0;
+  bool failed_ = false;
+  std::string failure_;
+};
+
+TEST(EventStorm, InvariantsHoldAfterEveryStep) {
+  const unsigned long first = EnvOr("TILEMOORY_SEED", 1);
+  const unsigned long seeds = EnvOr("TILEMOORY_SEEDS", 4);
+  const unsigned long steps = EnvOr("TILEMOORY_STEPS", 3000);
+  for (unsigned long seed = first; seed < first + seeds; ++seed) {
+    Storm storm(seed);
+    storm.Run(steps);
+    EXPECT_FALSE(storm.failed()) << "seed " << seed << ": " << storm.failure();
+    EXPECT_GT(storm.moves(), 0) << "seed " << seed << " never placed a window";
+  }
+}
+
+// Exit ends the main loop at once, whatever is showing.
+TEST(EventStorm, ExitFromTheMenuEndsTheLoopWhileTheOverlayShows) {
+  SimProgram sp;
+  Program& p = sp.Start();
+  p.fStart->ToggleGrid(true);
+  ASSERT_TRUE(p.Form1->Visible());
+  p.fStart->PopUp1.DoClick(7);
+  EXPECT_TRUE(p.Application.Terminated());
+  EXPECT_NO_THROW(p.Run());
+}
+
+}  // namespace
+}  // namespace tmy::testing
