@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,6 +14,15 @@
 #include "sim/headless_widgets.h"
 #include "sim/sim_desktop.h"
 #include "sim/sim_registry.h"
+
+namespace tmy {
+
+// Failures print a rectangle as its edges, not as bytes.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
+}  // namespace tmy
 
 namespace tmy::testing {
 
