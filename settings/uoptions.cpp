@@ -161,7 +161,10 @@ bool Tfoptions::ApplyRunValue(bool ticked) {
   if (!reg.OpenKey(kRunKey, false)) return true;
   try {
     // Quoted, so a path with blanks starts this program and nothing else.
-    reg.WriteString(kRunValue, "\"" + p_.wm.ExecutablePath() + "\"");
+    std::string quoted(1, '"');
+    quoted += p_.wm.ExecutablePath();
+    quoted += '"';
+    reg.WriteString(kRunValue, quoted);
   } catch (const RegistryError&) {
     return false;
   }
