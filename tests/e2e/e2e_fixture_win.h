@@ -1,0 +1,76 @@
+// Fixtures shared by the end-to-end suites.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "e2e_harness_win.h"
+
+namespace e2e {
+
+// A suite whose tests share one running program, started once on a clean
+// registry (each start costs the 750 ms splash pause and a Wine process).
+// Every test begins and ends with the program at rest.
+class SharedProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    registry_ = std::make_unique<CleanRegistry>();
+    app_ = std::make_unique<Tilemoory>();
+    ready_ = app_->WaitReady();
+  }
+  static void TearDownTestSuite() {
+    app_.reset();
+    registry_.reset();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << "the program did not finish starting; its windows:"
+                        << Describe(TopLevelWindows(app_->Pid()));
+    ASSERT_TRUE(app_->Proc().Running()) << "the program has ended";
+    app_->Settle();
+  }
+  void TearDown() override {
+    if (app_->Proc().Running()) app_->Settle();
+  }
+
+  static Tilemoory& App() { return *app_; }
+
+ private:
+  static inline std::unique_ptr<CleanRegistry> registry_;
+  static inline std::unique_ptr<Tilemoory> app_;
+  static inline bool ready_ = false;
+};
+
+// The name of the running test, for files and windows named after it.
+inline std::string TestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '-';
+  return name;
+}
+
+// Shows the grid with Alt+W and waits until it is in front at `where`.
+inline ::testing::AssertionResult ShowGridWithHotkey(Tilemoory& app, POINT where) {
+  Tilemoory::PressShowGrid();
+  if (WaitUntil([&] { return app.OverlayShowing() && RootAt(where) == app.Overlay(); }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "after Alt+W the overlay is not in front at (" << where.x << ", " << where.y
+         << "); the program's windows:" << Describe(TopLevelWindows(app.Pid()))
+         << "\nwindow in front there:" << Describe({RootAt(where)});
+}
+
+// Waits for one tracking tick while the grid shows: the tick puts an overlay
+// that lost its topmost place back on top.
+inline ::testing::AssertionResult WaitForTick(Tilemoory& app) {
+  const HWND overlay = app.Overlay();
+  SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
+  if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the shown overlay was not made topmost again by a tracking tick";
+}
+
+}  // namespace e2e

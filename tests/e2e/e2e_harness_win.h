@@ -1,0 +1,337 @@
+// The end-to-end harness: starts the real tilemoory.exe and Wine's notepad,
+// drives them with system-wide input as a person would, and reads back what
+// the desktop shows (window rectangles, visibility, opacity, screen pixels,
+// the tray icon's hint) and what the registry holds.
+//
+// Everything waits by polling a condition with a deadline: under Wine a
+// window, a hotkey or a move arrives when the other process gets to it.
+// Expected geometry comes from the desktop itself, never from the product.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Ms = std::chrono::milliseconds;
+// Long enough for a slow Wine; a condition that holds returns at once.
+inline constexpr Ms kPatience{10000};
+
+// The text in double quotes, as a command line or the Run value has a path.
+std::string Quoted(const std::string& text);
+
+// Polls `condition` (pumping this thread's messages in between) until it
+// holds or `limit` has passed. True when it held.
+bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience);
+
+// ---------------------------------------------------------------- handles
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+struct KeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+// --------------------------------------------------------------- geometry
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+  bool Contains(POINT p) const {
+    return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Rect& r);
+
+Rect ToRect(const RECT& r);
+
+// What the desktop reports: the width of all monitors together, the primary
+// work area, the first monitor's bounds and the number of monitors.
+struct Desktop {
+  int virtualWidth = 0;
+  Rect workArea;
+  Rect firstMonitor;
+  int monitors = 0;
+};
+Desktop ReadDesktop();
+
+// The grid a column count gives on this desktop, worked out from the
+// desktop's geometry: columns across the virtual width, rows down the work
+// area, edges at the rounded running sums of the cell sizes.
+class Grid {
+ public:
+  Grid(int columns, const Desktop& desktop);
+
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  // Edge k, 0 <= k <= Columns() (Rows()): the left (top) edge of column
+  // (row) k in overlay pixels; the last one is the far side.
+  int ColumnEdge(int k) const { return colEdges_[k]; }
+  int RowEdge(int k) const { return rowEdges_[k]; }
+  // A point well inside the cell, nudged by (dx, dy) pixels.
+  POINT CellPoint(int col, int row, int dx = 0, int dy = 0) const;
+  // The rectangle the selection spanned by two cells gives the target.
+  Rect Selection(int col0, int row0, int col1, int row1) const;
+
+ private:
+  int columns_, rows_;
+  double colWidth_, rowHeight_;
+  std::vector<int> colEdges_, rowEdges_;
+};
+
+// ------------------------------------------------------------- processes
+
+// A started program, ended (TerminateProcess) when dropped while it runs.
+class Process {
+ public:
+  // `commandLine` as for CreateProcessA; `show` is the first ShowWindow's.
+  static Process Start(const std::string& commandLine, WORD show = SW_SHOWNORMAL);
+
+  Process() = default;
+  Process(Process&&) = default;
+  Process& operator=(Process&&);
+  ~Process();
+
+  bool Started() const { return process_ != nullptr; }
+  DWORD Id() const { return id_; }
+  HANDLE Handle() const { return process_.get(); }
+  bool Running() const;
+  bool WaitExit(Ms limit = kPatience) const;
+  void Terminate();
+
+ private:
+  UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+// The full path the system reports for the process's main module.
+std::string MainModulePath(HANDLE process);
+
+// --------------------------------------------------------------- windows
+
+std::string Title(HWND window);
+std::string ClassOf(HWND window);
+Rect WindowRect(HWND window);
+Rect ClientRectOnScreen(HWND window);
+DWORD ProcessOf(HWND window);
+std::vector<HWND> TopLevelWindows(DWORD pid);
+std::vector<HWND> ChildWindows(HWND parent);
+std::vector<HWND> VisibleTopLevelWindows(DWORD pid);
+// The first top-level window of the process for which `match` holds, or 0.
+HWND FindTopLevel(DWORD pid, const std::function<bool(HWND)>& match);
+// The top-level window under a screen point.
+HWND RootAt(POINT p);
+bool IsTopmost(HWND window);
+// A layered window's opacity (0..255), if it has one.
+std::optional<int> LayeredAlpha(HWND window);
+// A child's text, asked of its own process.
+std::string ControlText(HWND control);
+// The thumb of a trackbar of another process, on the screen.
+std::optional<Rect> TrackbarThumb(HWND trackbar);
+// Windows listed for a failure message: caption, class and rectangle.
+std::string Describe(const std::vector<HWND>& windows);
+
+// ----------------------------------------------------------------- input
+
+enum class Button { Left, Right };
+
+// Absolute moves land on the pixel asked for (Wine's rounding); presses and
+// key-downs are remembered so that ReleaseAll can let go after a failure.
+void MoveMouse(POINT p);
+void Press(Button button);
+void Release(Button button);
+void Click(POINT p, Button button = Button::Left);
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+// Presses the keys in order and lets go in reverse: Chord({VK_MENU, 'W'}).
+void Chord(std::initializer_list<WORD> keys);
+void ReleaseAll();
+// Parks the pointer where nothing of interest is (the middle of the
+// taskbar), so no tooltip covers what a test looks at.
+void ParkMouse();
+
+// A hotkey held by this test program, released when dropped.
+class HeldHotKey {
+ public:
+  HeldHotKey(int id, UINT modifiers, UINT vk);
+  ~HeldHotKey();
+  HeldHotKey(const HeldHotKey&) = delete;
+  HeldHotKey& operator=(const HeldHotKey&) = delete;
+  bool Held() const { return held_; }
+  // True once this thread has received the hotkey's message.
+  bool Fired();
+
+ private:
+  int id_;
+  bool held_;
+};
+
+// ----------------------------------------------------------------- screen
+
+class Screenshot {
+ public:
+  static Screenshot Take();
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // 0x00RRGGBB
+  unsigned At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  bool SaveBmp(const std::string& path) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned> pixels_;
+};
+
+// Average of the three channels.
+int Brightness(unsigned rgb);
+// The x positions in [from, to) of the row y whose brightness is above the
+// threshold: a grid line drawn across the row shows up as one such pixel.
+std::set<int> BrightColumns(const Screenshot& shot, int y, int from, int to, int threshold = 128);
+
+// Writes a screenshot as <shot dir>/<name>.bmp; returns the Windows path, or
+// an empty string when it could not be written.
+std::string SaveScreen(const std::string& name);
+
+// ------------------------------------------------------------ the taskbar
+
+HWND Taskbar();
+// The notification icon of a lone program: about 12 px left of the
+// taskbar's right end, vertically centred.
+POINT TrayIconPoint();
+// The pixels where that icon is drawn.
+std::vector<unsigned> TrayIconPixels();
+// The tray icon area as it is before any icon is there; taken once, at the
+// start of the run.
+const std::vector<unsigned>& EmptyTrayPixels();
+bool TrayIconShown();
+// The hint (tooltip text) of the notification icon drawn at TrayIconPoint,
+// read from the shell's tooltip; nullopt if there is no such tooltip.
+std::optional<std::string> TrayHint();
+
+// The visible popup menu (class "#32768"), or 0.
+HWND VisibleMenu();
+
+// ---------------------------------------------------------------- registry
+
+struct RegValue {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  std::optional<DWORD> Dword() const;
+  std::optional<std::string> String() const;
+};
+std::ostream& operator<<(std::ostream& out, const RegValue& v);
+
+inline constexpr const char* kSettingsKey = "Software\\Tilemoor";
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* kRunValue = "Tilemoor";
+
+std::optional<RegValue> ReadValue(const char* key, const char* name);
+bool KeyExists(const char* key);
+void WriteDword(const char* key, const char* name, DWORD value);
+
+// Clears the program's settings key and its Run value for a test, and puts
+// back what was there when dropped.
+class CleanRegistry {
+ public:
+  CleanRegistry();
+  ~CleanRegistry();
+  CleanRegistry(const CleanRegistry&) = delete;
+  CleanRegistry& operator=(const CleanRegistry&) = delete;
+
+ private:
+  struct Saved {
+    std::string name;
+    RegValue value;
+  };
+  std::optional<std::vector<Saved>> settings_;  // nullopt: no key
+  std::optional<RegValue> run_;
+};
+
+// ------------------------------------------------------------ the programs
+
+// Wine's notepad, a real window of another program, with a title of its
+// own: it opens an empty file named after the test.
+class Notepad {
+ public:
+  explicit Notepad(const std::string& name, WORD show = SW_SHOWNORMAL);
+  ~Notepad();
+  Notepad(const Notepad&) = delete;
+  Notepad& operator=(const Notepad&) = delete;
+
+  bool Ready() const { return window_ != nullptr; }
+  HWND Window() const { return window_; }
+  std::string WindowTitle() const { return Title(window_); }
+  Rect Bounds() const { return WindowRect(window_); }
+  void Place(const Rect& r);
+  // Makes it the foreground window; true when it is.
+  bool BringToFront();
+  void Close();
+
+ private:
+  std::string file_;
+  Process process_;
+  HWND window_ = nullptr;
+};
+
+enum class MenuItem { ShowGrid, Undo, Settings, Help, About, Exit };
+const char* ToString(MenuItem item);
+
+// The running tilemoory.exe.
+class Tilemoory {
+ public:
+  // Starts the program without waiting for it.
+  Tilemoory();
+  // Ends it if it still runs, and waits for its tray icon to go.
+  ~Tilemoory();
+  Tilemoory(const Tilemoory&) = delete;
+  Tilemoory& operator=(const Tilemoory&) = delete;
+
+  // Waits until start-up is over: the overlay exists and the splash is gone.
+  bool WaitReady(Ms limit = kPatience);
+
+  const Process& Proc() const { return process_; }
+  DWORD Pid() const { return process_.Id(); }
+  std::string ExePath() const;
+  // The grid overlay: caption "Tile Moor", layered, without a frame.
+  HWND Overlay() const;
+  bool OverlayShowing() const;
+  // A visible top-level window of the program with this caption, or 0.
+  HWND VisibleWindow(const std::string& caption) const;
+  // Visible top-level windows of the program whose client area has this size.
+  std::vector<HWND> VisibleWindows(const std::string& caption, SIZE client) const;
+
+  // A left click on the tray icon.
+  void ClickTrayIcon();
+  // Opens the tray menu with a right click; true when it shows.
+  bool OpenMenu();
+  // Opens the tray menu and chooses the item with the keyboard; true when
+  // the menu showed and closed again.
+  bool Choose(MenuItem item);
+
+  // Alt+W and Ctrl+U.
+  static void PressShowGrid();
+  static void PressUndo();
+
+  // Brings the program back to rest between tests: no menu, no dialog, no
+  // overlay.
+  void Settle();
+
+ private:
+  Process process_;
+};
+
+}  // namespace e2e
