@@ -1,6 +1,7 @@
 #include "settings/uoptions.h"
 
 #include <algorithm>
+#include <string>
 
 #include "forms/layout_options.h"
 #include "overlay/mainunit.h"

@@ -1,5 +1,7 @@
 #include "tray/uStart.h"
 
+#include <vector>
+
 #include "dialogs/help.h"
 #include "dialogs/uabout.h"
 #include "forms/layout_tray.h"
