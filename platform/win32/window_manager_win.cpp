@@ -1,0 +1,165 @@
+#include "platform/win32/window_manager_win.h"
+
+#include <memory>
+#include <type_traits>
+
+#include <windows.h>
+#include <shellapi.h>
+
+// <windows.h> renames GetWindowText to its A/W form, which would rename the
+// interface's operation of the same name here.
+#undef GetWindowText
+
+namespace tmy::win32 {
+namespace {
+
+HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+WindowHandle FromHwnd(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+struct RegionDeleter {
+  void operator()(HRGN region) const { DeleteObject(region); }
+};
+using RegionPtr = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  auto& monitors = *reinterpret_cast<std::vector<Monitor>*>(list);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  const Monitor m{ToRect(info.rcMonitor), ToRect(info.rcWork)};
+  // The toolkit's monitor 0 is the primary one, whatever order the system
+  // enumerates them in.
+  if (info.dwFlags & MONITORINFOF_PRIMARY)
+    monitors.insert(monitors.begin(), m);
+  else
+    monitors.push_back(m);
+  return TRUE;
+}
+
+}  // namespace
+
+WindowHandle Win32WindowManager::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+bool Win32WindowManager::SetForegroundWindow(WindowHandle window) {
+  return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+WindowHandle Win32WindowManager::FindWindowByTitle(const std::string& title) {
+  // An empty title goes in as "", which matches only untitled windows; NULL
+  // would match any window.
+  return FromHwnd(FindWindowA(nullptr, title.c_str()));
+}
+
+std::string Win32WindowManager::GetWindowText(WindowHandle window) {
+  const int length = GetWindowTextLengthA(ToHwnd(window));
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(ToHwnd(window), text.data(), static_cast<int>(text.size()));
+  // The title may have shrunk, or the window gone, between the two calls.
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+std::int32_t Win32WindowManager::GetExStyle(WindowHandle window) {
+  return static_cast<std::int32_t>(GetWindowLongPtrA(ToHwnd(window), GWL_EXSTYLE));
+}
+
+void Win32WindowManager::SetTopmost(WindowHandle window) {
+  SetWindowPos(ToHwnd(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+}
+
+bool Win32WindowManager::IsWindow(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
+
+bool Win32WindowManager::IsWindowVisible(WindowHandle window) {
+  return ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+void Win32WindowManager::ShowWindow(WindowHandle window, int command) {
+  ::ShowWindow(ToHwnd(window), command);
+}
+
+bool Win32WindowManager::GetWindowRect(WindowHandle window, Rect& rect) {
+  RECT r{};
+  if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+  rect = ToRect(r);
+  return true;
+}
+
+void Win32WindowManager::MoveWindow(WindowHandle window, int x, int y, int width, int height) {
+  ::MoveWindow(ToHwnd(window), x, y, width, height, TRUE);
+}
+
+void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
+                                        bool redraw) {
+  RegionPtr region(CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse));
+  if (!region) return;
+  // Once set, the region belongs to the system; it is ours to delete only
+  // when the window refused it.
+  if (SetWindowRgn(ToHwnd(window), region.get(), redraw ? TRUE : FALSE)) region.release();
+}
+
+std::uint32_t Win32WindowManager::WindowProcessId(WindowHandle window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(ToHwnd(window), &pid);
+  return pid;
+}
+
+std::uint32_t Win32WindowManager::CurrentProcessId() { return GetCurrentProcessId(); }
+
+Rect Win32WindowManager::GetWorkArea() {
+  RECT r{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+  return ToRect(r);
+}
+
+bool Win32WindowManager::IsScreenSaverRunning() {
+  BOOL running = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+  return running != FALSE;
+}
+
+int Win32WindowManager::VirtualScreenWidth() { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
+
+std::vector<Monitor> Win32WindowManager::Monitors() {
+  std::vector<Monitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  // Callers count on at least one monitor; without any, the primary screen
+  // as the system metrics describe it stands in.
+  if (monitors.empty())
+    monitors.push_back(
+        Monitor{{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, GetWorkArea()});
+  return monitors;
+}
+
+bool Win32WindowManager::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                                        unsigned key) {
+  return ::RegisterHotKey(ToHwnd(window), id, modifiers, key) != FALSE;
+}
+
+void Win32WindowManager::UnregisterHotKey(WindowHandle window, int id) {
+  ::UnregisterHotKey(ToHwnd(window), id);
+}
+
+void Win32WindowManager::ShellOpen(const std::string& target, int showCommand) {
+  ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, showCommand);
+}
+
+std::string Win32WindowManager::ExecutablePath() {
+  // A path longer than MAX_PATH comes back cut to the buffer; grow and ask
+  // again, up to the longest path the system has.
+  constexpr std::size_t kLongestPath = 32768;
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size() || path.size() >= kLongestPath) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace tmy::win32

@@ -1,0 +1,39 @@
+// The window-manager operations over user32, gdi32, shell32 and kernel32,
+// one ANSI call each. Results are passed on, never examined further.
+#pragma once
+
+#include "platform/window_manager.h"
+
+namespace tmy::win32 {
+
+class Win32WindowManager : public WindowManager {
+ public:
+  WindowHandle GetForegroundWindow() override;
+  bool SetForegroundWindow(WindowHandle window) override;
+  WindowHandle FindWindowByTitle(const std::string& title) override;
+  std::string GetWindowText(WindowHandle window) override;
+  std::int32_t GetExStyle(WindowHandle window) override;
+  void SetTopmost(WindowHandle window) override;
+  bool IsWindow(WindowHandle window) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, int command) override;
+  bool GetWindowRect(WindowHandle window, Rect& rect) override;
+  void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
+  void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
+                      bool redraw) override;
+  std::uint32_t WindowProcessId(WindowHandle window) override;
+  std::uint32_t CurrentProcessId() override;
+
+  Rect GetWorkArea() override;
+  bool IsScreenSaverRunning() override;
+  int VirtualScreenWidth() override;
+  std::vector<Monitor> Monitors() override;
+
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
+  void UnregisterHotKey(WindowHandle window, int id) override;
+
+  void ShellOpen(const std::string& target, int showCommand) override;
+  std::string ExecutablePath() override;
+};
+
+}  // namespace tmy::win32
