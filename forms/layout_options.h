@@ -41,7 +41,9 @@ inline constexpr int kXtrPosition = 204;
 
 inline constexpr Place kCbStart{40, 400, 20, 19};
 
-inline constexpr Place kLabel6{64, 402, 117, 15};
+// 117 wide in Segoe UI; the room beyond it keeps a wider fallback font from
+// cutting the text short.
+inline constexpr Place kLabel6{64, 402, 150, 15};
 inline constexpr const char* kLabel6Text = "Load at Windows start";
 
 inline constexpr Place kBitBtn1{472, 400, 107, 30};

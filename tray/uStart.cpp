@@ -93,6 +93,10 @@ void TfStart::MenuItem5Click() {
   dialog.LAbelX6.SetText(GridText(dialog.nbc.Position(), p_.MonitorCount()));
   dialog.ColorButton1.SetButtonColor(p_.GridColor);
   p_.Form1->Show();
+  // The tracker raises a shown overlay that is not yet topmost above every
+  // window, which would bury the dialog under it. Made topmost now, before
+  // the dialog shows, the overlay stays behind it.
+  p_.wm.SetTopmost(p_.Form1->Handle());
   dialog.ShowModal();
 }
 

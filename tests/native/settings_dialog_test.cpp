@@ -113,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OpeningCase{"two", 2, 24, "Rows / Columns  ( 24 X 12 )"},
                       OpeningCase{"four", 4, 40, "Rows / Columns  ( 40 X 10 )"}));
 
+// The tracker keeps a shown overlay topmost; it must not bring it over the
+// dialog that stands in front of it.
+TEST_F(SettingsTest, TheDialogStaysInFrontOfTheOverlay) {
+  Start();
+  OpenSettings([&] {
+    overlay().Timer1.DoTick();
+    EXPECT_EQ(desktop.GetForegroundWindow(), dialog().Handle());
+    dialog().DoCloseBox();
+  });
+}
+
 // nbc never goes below the number of monitors, so every grid keeps a row.
 TEST(SettingsRange, TheFewestColumnsStillGiveOneRowPerMonitor) {
   const std::tuple<int, int, const char*> cases[] = {
