@@ -11,7 +11,7 @@ scripts/install-deps.sh
 build=build/x86_64
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory
-exe=$(realpath "$build/tilemoory.exe")
+exe=$(realpath "$build/win32/tilemoory.exe")
 
 export WINEPREFIX=$(realpath -m build/wine-run)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
