@@ -1,0 +1,241 @@
+// The Win32 backend with real windows: what the portable controls ask of a
+// window, and what a window's messages raise on the portable side.
+#include "toolkit/win32/widgetset_win.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tmy::win32 {
+namespace {
+
+// Dispatches messages until `done` holds or two seconds pass. It waits for
+// the next message, never for a fixed time.
+bool PumpUntil(tk::WidgetSet& widgets, const std::function<bool()>& done) {
+  const ULONGLONG deadline = GetTickCount64() + 2000;
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return false;
+    widgets.ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+HWND HwndOf(tk::Form& form) { return reinterpret_cast<HWND>(form.Handle()); }
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
+  tk::Application app{widgets};
+};
+
+TEST_F(WidgetsTest, TrackBarSetFromCodeRaisesChangeOnlyWhenThePositionChanges) {
+  tk::Form form(app, "Trackbar", tk::BorderStyle::Dialog);
+  auto& bar = form.Add<tk::TrackBar>(0, 255, 2, 204);
+  bar.SetBounds(10, 10, 241, 40);
+  int changes = 0;
+  bar.OnChange = [&] { ++changes; };
+  HWND trackbar = FindWindowExA(HwndOf(form), nullptr, TRACKBAR_CLASSA, nullptr);
+  ASSERT_NE(trackbar, nullptr);
+
+  // Steps in order, each from where the one before left the trackbar.
+  const struct {
+    const char* name;
+    int set, changes, position;
+  } steps[] = {
+      {"equal", 204, 0, 204},
+      {"changed", 100, 1, 100},
+      {"above the maximum", 300, 1, 255},
+      {"above the maximum again", 999, 0, 255},
+      {"below the minimum", -4, 1, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    changes = 0;
+    bar.SetPosition(step.set);
+    widgets.ProcessMessages();
+    EXPECT_EQ(changes, step.changes);
+    EXPECT_EQ(bar.Position(), step.position);
+    EXPECT_EQ(SendMessageA(trackbar, TBM_GETPOS, 0, 0), step.position);
+  }
+}
+
+TEST_F(WidgetsTest, TrackBarMovedByTheUserReachesThePortableTrackBar) {
+  tk::Form form(app, "Trackbar", tk::BorderStyle::Dialog);
+  auto& bar = form.Add<tk::TrackBar>(2, 40, 2, 16);
+  bar.SetBounds(10, 10, 241, 40);
+  int changes = 0;
+  bar.OnChange = [&] { ++changes; };
+  HWND trackbar = FindWindowExA(HwndOf(form), nullptr, TRACKBAR_CLASSA, nullptr);
+  ASSERT_NE(trackbar, nullptr);
+
+  // What the control does when the user drags its thumb to 30.
+  SendMessageA(trackbar, TBM_SETPOS, TRUE, 30);
+  SendMessageA(HwndOf(form), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 30),
+               reinterpret_cast<LPARAM>(trackbar));
+  EXPECT_EQ(bar.Position(), 30);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(WidgetsTest, AlphaBlendReadsBackFromTheLayeredWindow) {
+  tk::Form form(app, "Alpha", tk::BorderStyle::None);
+  HWND hwnd = HwndOf(form);
+  const struct {
+    bool on;
+    int value;
+  } cases[] = {{true, 8}, {true, 55}, {false, 55}, {true, 255}, {true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "on " << c.on << ", value " << c.value);
+    form.SetAlphaBlend(c.on, c.value);
+    const bool layered = (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    EXPECT_EQ(layered, c.on);
+    if (!layered) continue;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, c.value);
+    EXPECT_EQ(flags & LWA_ALPHA, static_cast<DWORD>(LWA_ALPHA));
+  }
+}
+
+TEST_F(WidgetsTest, WidthAndHeightAreTheClientSizeAndLeftTopPlaceTheWindow) {
+  for (const tk::BorderStyle border : {tk::BorderStyle::None, tk::BorderStyle::Dialog}) {
+    SCOPED_TRACE(border == tk::BorderStyle::None ? "no border" : "dialog border");
+    tk::Form form(app, "Bounds", border);
+    form.SetBounds(40, 50, 300, 200);
+    RECT client{}, outer{};
+    GetClientRect(HwndOf(form), &client);
+    GetWindowRect(HwndOf(form), &outer);
+    EXPECT_EQ(client.right - client.left, 300);
+    EXPECT_EQ(client.bottom - client.top, 200);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.top, 50);
+  }
+}
+
+TEST_F(WidgetsTest, ShowRaisesActivationAndTheCloseBoxOnlyHides) {
+  tk::Form form(app, "Close box", tk::BorderStyle::Dialog);
+  form.SetBounds(100, 100, 300, 200);
+  int activations = 0, closes = 0;
+  form.OnActivate = [&] { ++activations; };
+  form.OnClose = [&] { ++closes; };
+  HWND hwnd = HwndOf(form);
+
+  form.Show();
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return activations > 0; })) << "activations " << activations;
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  EXPECT_TRUE(IsWindow(hwnd)) << "the close box destroyed the window";
+}
+
+TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
+  tk::Form form(app, "Image", tk::BorderStyle::None);
+  form.SetBounds(0, 0, 200, 100);
+  auto& image = form.Add<tk::Image>(nullptr);
+  image.SetBounds(0, 0, 200, 100);
+  std::vector<std::string> got;
+  const auto name = [](tk::MouseButton b) {
+    switch (b) {
+      case tk::MouseButton::Left: return "left";
+      case tk::MouseButton::Right: return "right";
+      case tk::MouseButton::Middle: return "middle";
+      case tk::MouseButton::Extra1: return "extra1";
+      case tk::MouseButton::Extra2: return "extra2";
+    }
+    return "?";
+  };
+  const auto record = [&](const char* what, const std::string& detail, int x, int y) {
+    got.push_back(std::string(what) + " " + detail + std::to_string(x) + "," + std::to_string(y));
+  };
+  image.OnMouseDown = [&](tk::MouseButton b, int x, int y) {
+    record("down", std::string(name(b)) + " ", x, y);
+  };
+  image.OnMouseMove = [&](int x, int y) { record("move", "", x, y); };
+  image.OnMouseUp = [&](tk::MouseButton b, int x, int y) {
+    record("up", std::string(name(b)) + " ", x, y);
+  };
+  HWND hwnd = FindWindowExA(HwndOf(form), nullptr, "TilemooryControl", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+
+  const struct {
+    const char* name;
+    UINT msg;
+    WPARAM wParam;
+    int x, y;
+    const char* expected;
+    bool captured;  // afterwards
+  } cases[] = {
+      {"left press", WM_LBUTTONDOWN, MK_LBUTTON, 10, 20, "down left 10,20", true},
+      {"move past the left edge", WM_MOUSEMOVE, MK_LBUTTON, -5, 30, "move -5,30", true},
+      {"move below the bottom", WM_MOUSEMOVE, MK_LBUTTON, 15, 3000, "move 15,3000", true},
+      {"left release outside", WM_LBUTTONUP, 0, -7, -9, "up left -7,-9", false},
+      {"right press", WM_RBUTTONDOWN, MK_RBUTTON, 1, 2, "down right 1,2", true},
+      {"right release", WM_RBUTTONUP, 0, 1, 2, "up right 1,2", false},
+      {"middle press", WM_MBUTTONDOWN, MK_MBUTTON, 3, 4, "down middle 3,4", true},
+      {"middle release", WM_MBUTTONUP, 0, 3, 4, "up middle 3,4", false},
+      {"first extra press", WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), 5, 6, "down extra1 5,6", true},
+      {"second extra release", WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON2), 7, 8, "up extra2 7,8", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    got.clear();
+    SendMessageA(hwnd, c.msg, c.wParam, At(c.x, c.y));
+    EXPECT_EQ(got, std::vector<std::string>{c.expected});
+    EXPECT_EQ(GetCapture() == hwnd, c.captured);
+  }
+}
+
+TEST_F(WidgetsTest, EscapeOnAFocusedControlPressesTheFormsCancelButton) {
+  tk::Form form(app, "Escape", tk::BorderStyle::Dialog);
+  form.SetBounds(100, 100, 300, 200);
+  auto& ok = form.Add<tk::Button>(tk::kMrOk);
+  ok.SetBounds(10, 10, 75, 25);
+  ok.SetText("Ok");
+  auto& close = form.Add<tk::Button>(tk::kMrClose);
+  close.SetBounds(100, 10, 75, 25);
+  close.SetText("Close");
+  close.cancel = true;
+  int okClicks = 0, closeClicks = 0;
+  ok.OnClick = [&] { ++okClicks; };
+  close.OnClick = [&] { ++closeClicks; };
+  form.Show();
+
+  HWND focused = FindWindowExA(HwndOf(form), nullptr, "Button", "Ok");
+  ASSERT_NE(focused, nullptr);
+  PostMessageA(focused, WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return closeClicks > 0; }))
+      << "close clicks " << closeClicks;
+  EXPECT_EQ(okClicks, 0);
+}
+
+TEST(MessageBoxText, EveryLoneCarriageReturnBecomesALineEnd) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"", ""},
+      {"one\rtwo", "one\r\ntwo"},
+      {"one\r\ntwo", "one\r\ntwo"},
+      {"one\r", "one\r\n"},
+      {"\r\r ", "\r\n\r\n "},
+      {"one\ntwo", "one\ntwo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(WithCrLf(c.text), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace tmy::win32

@@ -1,0 +1,535 @@
+#include "toolkit/win32/controls_win.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "toolkit/win32/bitmap_win.h"
+#include "toolkit/win32/form_win.h"
+#include "toolkit/win32/widgetset_win.h"
+
+namespace tmy::win32 {
+namespace {
+
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+constexpr DWORD kChildExStyle = WS_EX_NOPARENTNOTIFY;
+// The program's forms are all dark: text whose font leaves the colour at its
+// default draws white.
+constexpr COLORREF kDefaultText = RGB(255, 255, 255);
+
+HFONT MakeFont(const tk::FontSpec& spec) {
+  LOGFONTA base{};
+  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(base), &base);
+  // A face the system lacks ("Segoe UI" under Wine) is mapped to the nearest.
+  const char* face = spec.face.empty() ? base.lfFaceName : spec.face.c_str();
+  const int height = spec.height > 0 ? -spec.height : base.lfHeight;  // negative: character height
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, spec.underline ? TRUE : FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+bool SameFont(const tk::FontSpec& a, const tk::FontSpec& b) {
+  return a.face == b.face && a.height == b.height && a.underline == b.underline;
+}
+
+tk::MouseButton XButton(WPARAM wParam) {
+  return GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? tk::MouseButton::Extra1 : tk::MouseButton::Extra2;
+}
+
+// ---- Windows of the backend's own class ------------------------------------
+
+class PanelWindow final : public ControlWindow {
+ public:
+  PanelWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    Create(kControlClass, kChildExStyle, kChildStyle | WS_CLIPCHILDREN, "",
+           form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+
+ protected:
+  // A panel holds controls too, and passes their notifications on.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = 0;
+    if (RouteToControl(msg, wParam, lParam, result)) return result;
+    return ControlWindow::HandleMessage(msg, wParam, lParam);
+  }
+
+  // The panel's colour, and its caption centred in its font.
+  void PaintContent(HDC dc, const RECT& rect) override {
+    FillRect(dc, &rect, own_.Get(Control().colour));
+    const std::string& text = Control().Text();
+    if (text.empty()) return;
+    SelectScope font(dc, Font());
+    SetTextColor(dc, TextColour());
+    SetBkMode(dc, TRANSPARENT);
+    RECT textRect = rect;
+    DrawTextA(dc, text.c_str(), -1, &textRect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+
+ private:
+  BrushCache own_;
+};
+
+// Label and StaticText: text on what the control sits on; a click raises the
+// control's click.
+class TextWindow final : public ControlWindow {
+ public:
+  TextWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
+           nullptr);
+    Made();
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+      case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && Control().handCursor) {
+          SetCursor(LoadCursorA(nullptr, IDC_HAND));
+          return TRUE;
+        }
+        break;
+      case WM_LBUTTONDOWN:
+        pressed_ = true;
+        SetCapture(Hwnd());
+        return 0;
+      case WM_LBUTTONUP: {
+        // A click is a press and a release both on the control.
+        RECT rect{};
+        GetClientRect(Hwnd(), &rect);
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const bool click = pressed_ && PtInRect(&rect, at);
+        pressed_ = false;
+        ReleaseCapture();
+        if (click) Raise([this] { Control().DoClick(); });
+        return 0;
+      }
+      case WM_CAPTURECHANGED: pressed_ = false; break;
+      default: break;
+    }
+    return ControlWindow::HandleMessage(msg, wParam, lParam);
+  }
+
+  void PaintContent(HDC dc, const RECT& rect) override {
+    FillRect(dc, &rect, ParentBrush());
+    SelectScope font(dc, Font());
+    SetTextColor(dc, TextColour());
+    SetBkMode(dc, TRANSPARENT);
+    const UINT align = Control().rightAligned ? DT_RIGHT : DT_LEFT;
+    RECT textRect = rect;
+    DrawTextA(dc, Control().Text().c_str(), -1, &textRect, align | DT_NOPREFIX | DT_EXPANDTABS);
+  }
+
+ private:
+  bool pressed_ = false;
+};
+
+// Shows a copy of a picture, unscaled at its top-left corner, and reports the
+// mouse. The mouse is captured from a press to its release, so moves beyond
+// the control still arrive, in signed client coordinates.
+class ImageWindow final : public ControlWindow {
+ public:
+  ImageWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
+           nullptr);
+    Made();
+  }
+
+  void SetPicture(const tk::BitmapPeer& picture) override {
+    picture_ = static_cast<const Win32Bitmap&>(picture).Copy();
+    InvalidateRect(Hwnd(), nullptr, FALSE);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+      case WM_LBUTTONDOWN: return Down(tk::MouseButton::Left, lParam);
+      case WM_RBUTTONDOWN: return Down(tk::MouseButton::Right, lParam);
+      case WM_MBUTTONDOWN: return Down(tk::MouseButton::Middle, lParam);
+      case WM_XBUTTONDOWN: Down(XButton(wParam), lParam); return TRUE;
+      case WM_LBUTTONUP: return Up(tk::MouseButton::Left, lParam);
+      case WM_RBUTTONUP: return Up(tk::MouseButton::Right, lParam);
+      case WM_MBUTTONUP: return Up(tk::MouseButton::Middle, lParam);
+      case WM_XBUTTONUP: Up(XButton(wParam), lParam); return TRUE;
+      case WM_MOUSEMOVE: {
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        Raise([this, x, y] { Image().DoMouseMove(x, y); });
+        return 0;
+      }
+      default: break;
+    }
+    return ControlWindow::HandleMessage(msg, wParam, lParam);
+  }
+
+ private:
+  tk::Image& Image() const { return static_cast<tk::Image&>(Control()); }
+
+  LRESULT Down(tk::MouseButton button, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    SetCapture(Hwnd());
+    Raise([this, button, x, y] { Image().DoMouseDown(button, x, y); });
+    return 0;
+  }
+
+  LRESULT Up(tk::MouseButton button, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    ReleaseCapture();
+    Raise([this, button, x, y] { Image().DoMouseUp(button, x, y); });
+    return 0;
+  }
+
+  void PaintContent(HDC dc, const RECT& rect) override {
+    const int w = picture_ ? picture_->Width() : 0;
+    const int h = picture_ ? picture_->Height() : 0;
+    if (w > 0 && h > 0) BitBlt(dc, 0, 0, w, h, picture_->DC(), 0, 0, SRCCOPY);
+    // What the picture leaves uncovered shows what the image sits on.
+    ExcludeClipRect(dc, 0, 0, w, h);
+    FillRect(dc, &rect, ParentBrush());
+  }
+
+  std::unique_ptr<Win32Bitmap> picture_;
+};
+
+// The program's icon at 32 x 32.
+class IconWindow final : public ControlWindow {
+ public:
+  IconWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
+           nullptr);
+    Made();
+  }
+
+ protected:
+  void PaintContent(HDC dc, const RECT& rect) override {
+    FillRect(dc, &rect, ParentBrush());
+    DrawIconEx(dc, 0, 0, Widgets().MainIcon(), 32, 32, 0, nullptr, DI_NORMAL);
+  }
+};
+
+// ---- The system's controls --------------------------------------------------
+
+class EditWindow final : public ControlWindow {
+ public:
+  EditWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    CreateSystem("EDIT", kChildExStyle | WS_EX_CLIENTEDGE,
+                 kChildStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                 form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+};
+
+// The position is the portable trackbar's: setting it here raises nothing,
+// and a move by the user is handed to the trackbar, which raises the change.
+class TrackBarWindow final : public ControlWindow {
+ public:
+  TrackBarWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    CreateSystem(TRACKBAR_CLASSA, kChildExStyle, kChildStyle | TBS_HORZ | TBS_NOTICKS,
+                 form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+
+  void SetRange(int min, int max, int lineSize) override {
+    SendMessageA(Hwnd(), TBM_SETRANGEMIN, FALSE, min);
+    SendMessageA(Hwnd(), TBM_SETRANGEMAX, TRUE, max);
+    SendMessageA(Hwnd(), TBM_SETLINESIZE, 0, lineSize);
+  }
+  void SetPosition(int position) override { SendMessageA(Hwnd(), TBM_SETPOS, TRUE, position); }
+
+  void OnScroll() override {
+    const int position = static_cast<int>(SendMessageA(Hwnd(), TBM_GETPOS, 0, 0));
+    Raise([this, position] { static_cast<tk::TrackBar&>(Control()).DoUserPosition(position); });
+  }
+};
+
+// A box without caption. Its state is the portable checkbox's: the button
+// does not toggle itself, a click asks the checkbox to.
+class CheckBoxWindow final : public ControlWindow {
+ public:
+  CheckBoxWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    CreateSystem("BUTTON", kChildExStyle, kChildStyle | BS_CHECKBOX,
+                 form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+
+  void SetChecked(bool checked) override {
+    SendMessageA(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  void OnCommand(WORD code) override {
+    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+  }
+};
+
+// An owner-drawn button: a border of 2 around the face and a 16-pixel swatch
+// of its colour. A click opens the colour chooser through the portable side.
+class ColorButtonWindow final : public ControlWindow {
+ public:
+  ColorButtonWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    CreateSystem("BUTTON", kChildExStyle, kChildStyle | WS_TABSTOP | BS_OWNERDRAW,
+                 form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+
+  void SetColour(Colour colour) override {
+    colour_ = colour;
+    InvalidateRect(Hwnd(), nullptr, FALSE);
+  }
+  void OnCommand(WORD code) override {
+    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+  }
+  void OnDrawItem(const DRAWITEMSTRUCT& item) override {
+    Draw(item.hDC, item.rcItem, item.itemState);
+  }
+
+ private:
+  static constexpr int kBorder = 2;
+  static constexpr int kSwatch = 16;
+
+  void Draw(HDC dc, RECT rect, UINT state) {
+    const bool pushed = (state & ODS_SELECTED) != 0;
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &rect, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);  // 2 pixels wide
+
+    const std::string& text = Control().Text();
+    const int shift = pushed ? 1 : 0;
+    const int top = (rect.top + rect.bottom - kSwatch) / 2 + shift;
+    const int left = text.empty() ? (rect.left + rect.right - kSwatch) / 2 + shift
+                                  : rect.left + kBorder + 4 + shift;
+    RECT swatch{left, top, left + kSwatch, top + kSwatch};
+    FillRect(dc, &swatch, swatch_.Get(colour_));
+    InflateRect(&swatch, 1, 1);
+    FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+
+    if (!text.empty()) {
+      RECT textRect{swatch.right + 4, rect.top, rect.right - kBorder, rect.bottom};
+      OffsetRect(&textRect, 0, shift);
+      SelectScope font(dc, Font());
+      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    if ((state & ODS_FOCUS) != 0) {
+      RECT focus = rect;
+      InflateRect(&focus, -(kBorder + 2), -(kBorder + 2));
+      DrawFocusRect(dc, &focus);
+    }
+  }
+
+  Colour colour_ = 0;
+  BrushCache swatch_;
+};
+
+class PushButtonWindow final : public ControlWindow {
+ public:
+  PushButtonWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    CreateSystem("BUTTON", kChildExStyle, kChildStyle | WS_TABSTOP | BS_PUSHBUTTON,
+                 form.ContainerFor(control.Parent()), nullptr);
+    Made();
+  }
+
+  void OnCommand(WORD code) override {
+    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+  }
+};
+
+bool IsSystemKind(tk::ControlKind kind) {
+  switch (kind) {
+    case tk::ControlKind::Edit:
+    case tk::ControlKind::TrackBar:
+    case tk::ControlKind::CheckBox:
+    case tk::ControlKind::ColorButton:
+    case tk::ControlKind::Button: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// ---- Common to every control -------------------------------------------------
+
+ControlWindow::ControlWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+    : Window(widgets), form_(form), control_(control) {
+  form_.Register(control_, *this);
+}
+
+ControlWindow::~ControlWindow() {
+  if (hasTool_ && IsWindow(tooltip_)) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(Hwnd());
+    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
+    SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  form_.Unregister(control_);
+  // The window goes before the font and the brush it draws with.
+  Destroy();
+}
+
+// Controls the portable side lists later lie above earlier ones where they
+// overlap: the overlay's edit field sits hidden under the grid yet can hold
+// the focus.
+void ControlWindow::Made() {
+  SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ControlWindow::SetBounds(int left, int top, int width, int height) {
+  HandFont();
+  MoveWindow(Hwnd(), left, top, std::max(width, 0), std::max(height, 0), TRUE);
+}
+
+void ControlWindow::SetVisible(bool visible) {
+  HandFont();
+  ShowWindow(Hwnd(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void ControlWindow::SetText(const std::string& text) {
+  HandFont();
+  SetWindowTextA(Hwnd(), text.c_str());
+  InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+void ControlWindow::SetHint(const std::string& hint) {
+  if (tooltip_ == nullptr) tooltip_ = form_.Tooltip();
+  if (tooltip_ == nullptr || Hwnd() == nullptr) return;
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(Hwnd());
+  tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
+  tool.lpszText = const_cast<char*>(hint.c_str());  // the tooltip keeps a copy
+  if (hint.empty()) {
+    if (hasTool_) SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    hasTool_ = false;
+  } else if (hasTool_) {
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    hasTool_ = SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+  }
+}
+
+// The focus moves within the active form only: focusing a control of another
+// form would activate that form, taking the front from a dialog. A form gives
+// the focus to its active control when it is next activated.
+void ControlWindow::SetFocus() {
+  if (GetAncestor(Hwnd(), GA_ROOT) == GetActiveWindow()) ::SetFocus(Hwnd());
+}
+
+// The kinds of the backend's own class paint the whole client area in
+// WM_PAINT, so nothing erases it first (no flicker).
+LRESULT ControlWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!IsSystemKind(control_.Kind())) {
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg == WM_PAINT) {
+      PaintDC dc(Hwnd());
+      RECT rect{};
+      GetClientRect(Hwnd(), &rect);
+      PaintContent(dc.Get(), rect);
+      return 0;
+    }
+  }
+  return DefaultHandling(msg, wParam, lParam);
+}
+
+HBRUSH ControlWindow::OnCtlColor(HDC dc) {
+  SetTextColor(dc, TextColour());
+  SetBkColor(dc, ToColorRef(ParentColour()));
+  return ParentBrush();
+}
+
+Colour ControlWindow::ParentColour() const {
+  const tk::Control* parent = control_.Parent();
+  return parent != nullptr ? parent->colour : control_.Owner().colour;
+}
+
+tk::FontSpec ControlWindow::EffectiveFont() const {
+  tk::FontSpec spec = control_.font;
+  const tk::FontSpec& inherited = control_.Owner().font;
+  if (spec.face.empty()) spec.face = inherited.face;
+  if (spec.height <= 0) spec.height = inherited.height;
+  if (spec.colour == 0) spec.colour = inherited.colour;
+  return spec;
+}
+
+HFONT ControlWindow::Font() {
+  const tk::FontSpec spec = EffectiveFont();
+  if (!font_ || !SameFont(spec, fontSpec_)) {
+    font_.Reset(MakeFont(spec));
+    fontSpec_ = spec;
+  }
+  return font_.Get();
+}
+
+COLORREF ControlWindow::TextColour() const {
+  const Colour colour = EffectiveFont().colour;
+  return colour != 0 ? ToColorRef(colour) : kDefaultText;
+}
+
+void ControlWindow::HandFont() {
+  if (!IsSystemKind(control_.Kind()) || Hwnd() == nullptr) return;
+  HFONT font = Font();
+  if (font == fontHanded_) return;
+  SendMessageA(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  fontHanded_ = font;
+}
+
+std::unique_ptr<ControlWindow> MakeControl(Win32WidgetSet& widgets, FormWindow& form,
+                                           tk::Control& control) {
+  switch (control.Kind()) {
+    case tk::ControlKind::Panel: return std::make_unique<PanelWindow>(widgets, form, control);
+    case tk::ControlKind::Image: return std::make_unique<ImageWindow>(widgets, form, control);
+    case tk::ControlKind::Icon: return std::make_unique<IconWindow>(widgets, form, control);
+    case tk::ControlKind::Edit: return std::make_unique<EditWindow>(widgets, form, control);
+    case tk::ControlKind::Label:
+    case tk::ControlKind::StaticText: return std::make_unique<TextWindow>(widgets, form, control);
+    case tk::ControlKind::TrackBar: return std::make_unique<TrackBarWindow>(widgets, form, control);
+    case tk::ControlKind::CheckBox: return std::make_unique<CheckBoxWindow>(widgets, form, control);
+    case tk::ControlKind::ColorButton:
+      return std::make_unique<ColorButtonWindow>(widgets, form, control);
+    case tk::ControlKind::Button: return std::make_unique<PushButtonWindow>(widgets, form, control);
+  }
+  return std::make_unique<PanelWindow>(widgets, form, control);
+}
+
+bool RouteToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND child = nullptr;
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: child = reinterpret_cast<HWND>(lParam); break;
+    case WM_DRAWITEM: child = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem; break;
+    default: return false;
+  }
+  auto* control = dynamic_cast<ControlWindow*>(Window::FromHandle(child));
+  if (control == nullptr) return false;
+  switch (msg) {
+    case WM_COMMAND:
+      control->OnCommand(HIWORD(wParam));
+      result = 0;
+      break;
+    case WM_HSCROLL:
+      control->OnScroll();
+      result = 0;
+      break;
+    case WM_DRAWITEM:
+      control->OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      result = TRUE;
+      break;
+    default:
+      result = reinterpret_cast<LRESULT>(control->OnCtlColor(reinterpret_cast<HDC>(wParam)));
+      break;
+  }
+  return true;
+}
+
+}  // namespace tmy::win32

@@ -1,0 +1,289 @@
+#include "toolkit/win32/form_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "toolkit/win32/controls_win.h"
+#include "toolkit/win32/widgetset_win.h"
+
+namespace tmy::win32 {
+namespace {
+
+constexpr UINT WMAPP_FRONTMODAL = WM_APP + 2;
+
+}  // namespace
+
+HWND FormWindow::EnsureWindow() {
+  if (Hwnd() != nullptr) return Hwnd();
+  // Borderless forms (the overlay, the preview frame, the splash) never get a
+  // taskbar button; a dialog's button is settled each time it is shown.
+  const bool dialog = form_.Border() == tk::BorderStyle::Dialog;
+  const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (dialog ? WS_CAPTION | WS_SYSMENU : 0);
+  const DWORD exStyle = dialog ? 0 : WS_EX_TOOLWINDOW;
+  Create(kFormClass, exStyle, style, form_.Caption().c_str(),
+         dialog ? nullptr : Widgets().OwnerWindow(), nullptr);
+  return Hwnd();
+}
+
+WindowHandle FormWindow::Handle() { return reinterpret_cast<WindowHandle>(EnsureWindow()); }
+
+void FormWindow::SetBounds(int left, int top, int width, int height) {
+  HWND hwnd = EnsureWindow();
+  RECT outer{0, 0, std::max(width, 0), std::max(height, 0)};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
+  SetWindowPos(hwnd, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetVisible(bool visible) {
+  HWND hwnd = EnsureWindow();
+  if (!visible) {
+    EndModal();
+    ShowWindow(hwnd, SW_HIDE);
+    return;
+  }
+  ApplyTaskbarStyle();
+  if (form_.centred) Centre();
+  if (form_.Modal()) BeginModal();
+  if (form_.stayOnTop || modal_)
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+  // Showing activates, and the activation handler may do anything.
+  const std::weak_ptr<char> alive = Token();
+  ShowWindow(hwnd, ShowCommand());
+  if (alive.expired()) return;
+  if (form_.activateOnShow && GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
+  if (alive.expired()) return;
+  // Painted at once, children included: the splash must stand whole while
+  // the thread sleeps.
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// A modal form takes the input of the program's other forms, as the system's
+// dialogs do, and stands in front of them (the overlay is topmost) until it
+// is hidden.
+void FormWindow::BeginModal() {
+  if (modal_) return;
+  modal_ = true;
+  EnumThreadWindows(GetCurrentThreadId(), &FormWindow::DisableOther,
+                    reinterpret_cast<LPARAM>(this));
+}
+
+BOOL CALLBACK FormWindow::DisableOther(HWND hwnd, LPARAM self) {
+  auto* modal = reinterpret_cast<FormWindow*>(self);
+  if (hwnd != modal->Hwnd() && IsWindowEnabled(hwnd) &&
+      dynamic_cast<FormWindow*>(Window::FromHandle(hwnd)) != nullptr) {
+    EnableWindow(hwnd, FALSE);
+    modal->disabled_.push_back(hwnd);
+  }
+  return TRUE;
+}
+
+// The others are enabled before the modal form hides, so the activation
+// passes to one of them rather than to another program.
+void FormWindow::EndModal() {
+  if (!modal_) return;
+  modal_ = false;
+  for (HWND hwnd : disabled_)
+    if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+  disabled_.clear();
+  if (!form_.stayOnTop)
+    SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// While another form shows modally, nothing moves this one above it or
+// activates it through its position: the overlay's tracker makes the shown
+// overlay topmost, activating it, on its tick.
+void FormWindow::KeepBehindModal(WINDOWPOS& pos) {
+  if ((pos.flags & SWP_NOZORDER) != 0) return;
+  if (pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST) return;
+  const tk::Application* app = Widgets().App();
+  tk::Form* modal = app != nullptr ? app->ModalForm() : nullptr;
+  if (modal == nullptr || modal == &form_) return;
+  HWND front = reinterpret_cast<HWND>(modal->Handle());
+  if (!IsWindowVisible(front)) return;
+  pos.hwndInsertAfter = front;
+  pos.flags |= SWP_NOACTIVATE;
+}
+
+// A hidden form keeps the window state it was given and takes it when shown.
+int FormWindow::ShowCommand() const {
+  const bool activate = form_.activateOnShow;
+  switch (form_.State()) {
+    case tk::WindowState::Minimized: return activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE;
+    case tk::WindowState::Maximized: return SW_SHOWMAXIMIZED;
+    case tk::WindowState::Normal: break;
+  }
+  if (IsIconic(Hwnd()) || IsZoomed(Hwnd())) return activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
+  return activate ? SW_SHOW : SW_SHOWNOACTIVATE;
+}
+
+void FormWindow::SetCaption(const std::string& caption) {
+  SetWindowTextA(EnsureWindow(), caption.c_str());
+}
+
+void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
+  HWND hwnd = EnsureWindow();
+  const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+  if (enabled) {
+    if ((exStyle & WS_EX_LAYERED) == 0)
+      SetWindowLongPtrA(hwnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(hwnd, 0, value, LWA_ALPHA);
+  } else if ((exStyle & WS_EX_LAYERED) != 0) {
+    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+}
+
+void FormWindow::SetWindowState(tk::WindowState state) {
+  HWND hwnd = EnsureWindow();
+  if (!IsWindowVisible(hwnd)) return;  // taken when shown
+  switch (state) {
+    case tk::WindowState::Normal: ShowWindow(hwnd, SW_RESTORE); break;
+    case tk::WindowState::Minimized: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case tk::WindowState::Maximized: ShowWindow(hwnd, SW_MAXIMIZE); break;
+  }
+}
+
+void FormWindow::SetShowInTaskbar(bool show) {
+  showInTaskbar_ = show;
+  ApplyTaskbarStyle();
+}
+
+// A dialog has a taskbar button unless told otherwise; the application's
+// main form (the tray form) never has one. A form without a button is owned
+// by the hidden window, and is a tool window, which some shells need besides.
+// The taskbar takes a change the next time the window is shown.
+void FormWindow::ApplyTaskbarStyle() {
+  HWND hwnd = EnsureWindow();
+  const tk::Application* app = Widgets().App();
+  const bool button = form_.Border() == tk::BorderStyle::Dialog && showInTaskbar_ &&
+                      (app == nullptr || app->MainForm() != &form_);
+  HWND owner = button ? nullptr : Widgets().OwnerWindow();
+  if (GetWindow(hwnd, GW_OWNER) != owner)
+    SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+  const LONG_PTR wanted =
+      button ? (exStyle & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW
+             : (exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW;
+  if (wanted == exStyle) return;
+  SetWindowLongPtrA(hwnd, GWL_EXSTYLE, wanted);
+  // A tool window's caption is smaller: keep the client size.
+  SetBounds(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// On the primary monitor's work area, as the splash and the dialogs want.
+void FormWindow::Centre() {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT outer{};
+  GetWindowRect(Hwnd(), &outer);
+  const int x = work.left + ((work.right - work.left) - (outer.right - outer.left)) / 2;
+  const int y = work.top + ((work.bottom - work.top) - (outer.bottom - outer.top)) / 2;
+  SetWindowPos(Hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::BringToFront() { SetForegroundWindow(EnsureWindow()); }
+
+std::unique_ptr<tk::ControlPeer> FormWindow::CreateControl(tk::Control& control) {
+  EnsureWindow();
+  return MakeControl(Widgets(), *this, control);
+}
+
+HWND FormWindow::ContainerFor(const tk::Control* parent) {
+  if (parent != nullptr) {
+    auto it = controls_.find(parent);
+    if (it != controls_.end() && it->second->Hwnd() != nullptr) return it->second->Hwnd();
+  }
+  return EnsureWindow();
+}
+
+HWND FormWindow::Tooltip() {
+  if (tooltip_ == nullptr || !IsWindow(tooltip_)) {
+    // Always shown, also while the form is not the active window.
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, EnsureWindow(), nullptr,
+                               Widgets().Instance(), nullptr);
+  }
+  return tooltip_;
+}
+
+LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Every message passes the form's hook first (the tray form takes its
+  // hotkeys there), then has its ordinary handling.
+  if (form_.OnMessage &&
+      !Raise([this, msg, wParam, lParam] { form_.DoMessage(msg, wParam, lParam); }))
+    return 0;
+
+  LRESULT result = 0;
+  if (RouteToControl(msg, wParam, lParam, result)) return result;
+
+  switch (msg) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) break;
+      return Activated(wParam, lParam);
+    case WMAPP_FRONTMODAL:
+      if (const tk::Application* app = Widgets().App(); app != nullptr) {
+        tk::Form* modal = app->ModalForm();
+        if (modal != nullptr && modal != &form_) modal->Peer().BringToFront();
+      }
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      KeepBehindModal(*reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case WM_CLOSE:
+      // Closing only hides: the form's window lives until the program ends.
+      Raise([this] { form_.DoCloseBox(); });
+      return 0;
+    case WM_SIZE:
+      if (wParam <= SIZE_MAXIMIZED) {
+        const tk::WindowState state = wParam == SIZE_MINIMIZED   ? tk::WindowState::Minimized
+                                      : wParam == SIZE_MAXIMIZED ? tk::WindowState::Maximized
+                                                                 : tk::WindowState::Normal;
+        // A state the portable form already has was set from code.
+        if (state != form_.State() && !Raise([this, state] { form_.DoWindowStateChange(state); }))
+          return 0;
+      }
+      break;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background
+    case WM_PAINT: {
+      PaintDC dc(Hwnd());
+      RECT rect{};
+      GetClientRect(Hwnd(), &rect);
+      PaintContent(dc.Get(), rect);
+      return 0;
+    }
+    default: break;
+  }
+  return DefaultHandling(msg, wParam, lParam);
+}
+
+// The focus returns to the form's active control, as the user left it.
+LRESULT FormWindow::Activated(WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  const tk::Control* active = form_.ActiveControl();
+  auto it = active != nullptr ? controls_.find(active) : controls_.end();
+  if (HIWORD(wParam) == 0 && it != controls_.end() && it->second->Hwnd() != nullptr)
+    ::SetFocus(it->second->Hwnd());
+  else
+    result = DefaultHandling(WM_ACTIVATE, wParam, lParam);
+  if (!Raise([this] { form_.DoActivate(); })) return result;
+  // While a form shows modally it keeps the front: another form activated
+  // meanwhile (the overlay's tracker activates the overlay) hands it back,
+  // once this activation is over.
+  const tk::Application* app = Widgets().App();
+  if (app != nullptr && app->ModalForm() != nullptr && app->ModalForm() != &form_)
+    PostMessageA(Hwnd(), WMAPP_FRONTMODAL, 0, 0);
+  return result;
+}
+
+void FormWindow::PaintContent(HDC dc, const RECT& rect) {
+  FillRect(dc, &rect, background_.Get(form_.colour));
+}
+
+}  // namespace tmy::win32

@@ -1,0 +1,75 @@
+// A form: a top-level window of the backend's form class. Width and Height
+// are the client size; Left and Top place the outer window. The window is
+// made on first need, because the portable form sets its border only after
+// its peer exists, and properties such as the colour, "stay on top" and
+// "centred" are read when they matter (painting, showing).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/win32/window_win.h"
+
+namespace tmy::win32 {
+
+class ControlWindow;
+
+class FormWindow final : public Window, public tk::FormPeer {
+ public:
+  FormWindow(Win32WidgetSet& widgets, tk::Form& form) : Window(widgets), form_(form) {}
+  // The window goes before the brush it paints with.
+  ~FormWindow() override {
+    EndModal();
+    Destroy();
+  }
+
+  WindowHandle Handle() override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  void SetCaption(const std::string& caption) override;
+  void SetAlpha(bool enabled, std::uint8_t value) override;
+  void SetWindowState(tk::WindowState state) override;
+  void SetShowInTaskbar(bool show) override;
+  void BringToFront() override;
+  std::unique_ptr<tk::ControlPeer> CreateControl(tk::Control& control) override;
+
+  tk::Form& Form() const { return form_; }
+  // The window a control is made in: its parent control's, else the form's.
+  HWND ContainerFor(const tk::Control* parent);
+  void Register(const tk::Control& control, ControlWindow& window) {
+    controls_[&control] = &window;
+  }
+  void Unregister(const tk::Control& control) { controls_.erase(&control); }
+  // The form's tooltip, made on first use. The form's window owns it and
+  // destroys it with itself.
+  HWND Tooltip();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND EnsureWindow();
+  void ApplyTaskbarStyle();
+  void BeginModal();
+  void KeepBehindModal(WINDOWPOS& pos);
+  void EndModal();
+  static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM self);
+  void Centre();
+  int ShowCommand() const;
+  LRESULT Activated(WPARAM wParam, LPARAM lParam);
+  void PaintContent(HDC dc, const RECT& rect);
+
+  tk::Form& form_;
+  std::map<const tk::Control*, ControlWindow*> controls_;
+  HWND tooltip_ = nullptr;
+  bool showInTaskbar_ = true;
+  // Shown modally: topmost, the program's other forms disabled meanwhile.
+  bool modal_ = false;
+  std::vector<HWND> disabled_;
+  BrushCache background_;
+};
+
+}  // namespace tmy::win32

@@ -1,0 +1,116 @@
+#include "toolkit/win32/tray_win.h"
+
+#include <shellapi.h>
+
+#include "toolkit/win32/widgetset_win.h"
+
+namespace tmy::win32 {
+namespace {
+
+constexpr UINT WMAPP_NOTIFYCALLBACK = WM_APP + 1;
+constexpr UINT kIconId = 1;
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 1000;
+// The tip holds 128 characters with its terminating zero.
+constexpr std::size_t kMaxTip = 127;
+
+}  // namespace
+
+TrayWindow::TrayWindow(Win32WidgetSet& widgets, tk::TrayIcon& tray)
+    : Window(widgets), tray_(tray), taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {
+  Create(kHiddenClass, 0, WS_POPUP, "apptitle", nullptr, nullptr);
+}
+
+TrayWindow::~TrayWindow() { Remove(); }
+
+bool TrayWindow::Notify(DWORD message, UINT flags) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = Hwnd();
+  data.uID = kIconId;
+  data.uFlags = flags;
+  data.uCallbackMessage = WMAPP_NOTIFYCALLBACK;
+  data.hIcon = Widgets().MainIcon();
+  hint_.copy(data.szTip, kMaxTip);
+  return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+// The shell may not run yet (early at logon), or may have lost the icon
+// while restarting: a failed add is tried again every second until it holds.
+void TrayWindow::Add() {
+  constexpr UINT kAll = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  added_ = Notify(NIM_ADD, kAll) || Notify(NIM_MODIFY, kAll);
+  if (added_)
+    KillTimer(Hwnd(), kRetryTimer);
+  else
+    SetTimer(Hwnd(), kRetryTimer, kRetryMs, nullptr);
+}
+
+void TrayWindow::Remove() {
+  KillTimer(Hwnd(), kRetryTimer);
+  if (added_) Notify(NIM_DELETE, 0);
+  added_ = false;
+}
+
+void TrayWindow::SetVisible(bool visible) {
+  visible_ = visible;
+  if (visible)
+    Add();
+  else
+    Remove();
+}
+
+void TrayWindow::SetHint(const std::string& hint) {
+  hint_ = hint.substr(0, kMaxTip);
+  if (added_) Notify(NIM_MODIFY, NIF_TIP);
+}
+
+// The menu pattern the shell asks for: the owner in front while the menu is
+// open, and a message posted afterwards so a second opening works.
+void TrayWindow::PopUp(tk::PopupMenu& menu) {
+  OwnedMenu popup;
+  for (std::size_t i = 0; i < menu.items.size(); ++i) {
+    const tk::MenuItem& item = menu.items[i];
+    if (item.IsSeparator()) {
+      AppendMenuA(popup.Get(), MF_SEPARATOR, 0, nullptr);
+    } else {
+      // After a tab the shortcut shows right-aligned.
+      const std::string text =
+          item.shortcut.empty() ? item.caption : item.caption + "\t" + item.shortcut;
+      AppendMenuA(popup.Get(), MF_STRING, i + 1, text.c_str());
+    }
+  }
+  POINT at{};
+  GetCursorPos(&at);
+  SetForegroundWindow(Hwnd());
+  // The menu runs a message loop of its own, in which any handler may run.
+  const std::weak_ptr<char> alive = Token();
+  const int chosen =
+      TrackPopupMenu(popup.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+  if (alive.expired()) return;
+  PostMessageA(Hwnd(), WM_NULL, 0, 0);
+  if (chosen > 0) menu.DoClick(static_cast<std::size_t>(chosen - 1));
+}
+
+LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WMAPP_NOTIFYCALLBACK) {
+    switch (LOWORD(lParam)) {
+      case WM_LBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Left); }); break;
+      case WM_RBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Right); }); break;
+      case WM_MOUSEMOVE: Raise([this] { tray_.DoMouseMove(); }); break;
+      default: break;
+    }
+    return 0;
+  }
+  if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+    if (visible_) Add();
+    return 0;
+  }
+  if (msg == WM_TIMER && wParam == kRetryTimer) {
+    if (visible_) Add();
+    return 0;
+  }
+  return DefaultHandling(msg, wParam, lParam);
+}
+
+}  // namespace tmy::win32

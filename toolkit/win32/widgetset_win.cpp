@@ -1,0 +1,215 @@
+#include "toolkit/win32/widgetset_win.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "app/resource_ids.h"
+#include "toolkit/win32/bitmap_win.h"
+#include "toolkit/win32/form_win.h"
+#include "toolkit/win32/tray_win.h"
+#include "toolkit/win32/window_win.h"
+
+namespace tmy::win32 {
+
+// A window never shown: the timers tick on a message-only one, and forms
+// without a taskbar button are owned by a top-level one.
+class HiddenWindow final : public Window {
+ public:
+  HiddenWindow(Win32WidgetSet& widgets, HWND parent) : Window(widgets) {
+    Create(kHiddenClass, 0, WS_POPUP, "", parent, nullptr);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_TIMER) {
+      Widgets().Tick(wParam);
+      return 0;
+    }
+    return DefaultHandling(msg, wParam, lParam);
+  }
+};
+
+namespace {
+
+class TimerPeer final : public tk::TimerPeer {
+ public:
+  TimerPeer(Win32WidgetSet& widgets, tk::Timer& timer)
+      : widgets_(widgets), id_(widgets.AddTimer(timer)) {}
+  ~TimerPeer() override {
+    KillTimer(widgets_.TimerWindow(), id_);
+    widgets_.RemoveTimer(id_);
+  }
+  TimerPeer(const TimerPeer&) = delete;
+  TimerPeer& operator=(const TimerPeer&) = delete;
+
+  void Set(bool enabled, unsigned intervalMs) override {
+    if (enabled)
+      SetTimer(widgets_.TimerWindow(), id_, intervalMs, nullptr);
+    else
+      KillTimer(widgets_.TimerWindow(), id_);
+  }
+
+ private:
+  Win32WidgetSet& widgets_;
+  UINT_PTR id_;
+};
+
+// Once per process: a class outlives any one widget set, and a second widget
+// set (in the tests) finds it registered already.
+void RegisterClasses(HINSTANCE instance, HICON icon) {
+  const struct {
+    const char* name;
+    HICON icon;
+  } classes[] = {{kFormClass, icon}, {kControlClass, nullptr}, {kHiddenClass, nullptr}};
+  for (const auto& c : classes) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExA(instance, c.name, &existing)) continue;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Window::Proc;
+    wc.hInstance = instance;
+    wc.hIcon = c.icon;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = c.name;
+    RegisterClassExA(&wc);
+  }
+}
+
+}  // namespace
+
+Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
+    : instance_(instance), thread_(GetCurrentThreadId()) {
+  icon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+  if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
+
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof(icc);
+  icc.dwICC = ICC_BAR_CLASSES;  // the trackbar and the tooltips
+  InitCommonControlsEx(&icc);
+
+  RegisterClasses(instance, icon_);
+  timerWindow_ = std::make_unique<HiddenWindow>(*this, HWND_MESSAGE);
+  ownerWindow_ = std::make_unique<HiddenWindow>(*this, nullptr);
+}
+
+Win32WidgetSet::~Win32WidgetSet() = default;
+
+std::unique_ptr<tk::FormPeer> Win32WidgetSet::CreateForm(tk::Form& form) {
+  return std::make_unique<FormWindow>(*this, form);
+}
+
+std::unique_ptr<tk::TimerPeer> Win32WidgetSet::CreateTimer(tk::Timer& timer) {
+  return std::make_unique<TimerPeer>(*this, timer);
+}
+
+std::unique_ptr<tk::TrayPeer> Win32WidgetSet::CreateTray(tk::TrayIcon& tray) {
+  return std::make_unique<TrayWindow>(*this, tray);
+}
+
+std::unique_ptr<tk::BitmapPeer> Win32WidgetSet::CreateBitmap() {
+  return std::make_unique<Win32Bitmap>();
+}
+
+void Win32WidgetSet::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) Deliver(msg);
+}
+
+void Win32WidgetSet::HandleMessage() {
+  MSG msg;
+  if (GetMessageA(&msg, nullptr, 0, 0) == -1) return;
+  Deliver(msg);
+}
+
+void Win32WidgetSet::Deliver(const MSG& msg) {
+  // WM_QUIT ends nothing by itself: the application's terminated flag does.
+  if (msg.message == WM_QUIT) return;
+  if (HandleCancelKey(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
+// Esc goes to the focused control, not to its form; the form decides what
+// it does (its cancel button, if it has one).
+bool Win32WidgetSet::HandleCancelKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) return false;
+  auto* form = dynamic_cast<FormWindow*>(Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+  if (form == nullptr) return false;
+  tk::Form& target = form->Form();
+  Dispatch([&target] { target.DoCancelKey(); });
+  return true;
+}
+
+void Win32WidgetSet::WakeUp() { PostThreadMessageA(thread_, WM_NULL, 0, 0); }
+
+void Win32WidgetSet::Sleep(unsigned ms) { ::Sleep(ms); }
+
+int Win32WidgetSet::MessageBox(const std::string& text, const std::string& caption,
+                               unsigned flags) {
+  const std::string shown = caption.empty() ? ApplicationTitle() : caption;
+  return MessageBoxA(GetActiveWindow(), WithCrLf(text).c_str(), shown.c_str(),
+                     flags | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+// An empty title stands for the executable's name without its extension.
+std::string Win32WidgetSet::ApplicationTitle() const {
+  if (!title_.empty()) return title_;
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, length < MAX_PATH ? length : 0);
+  name.erase(0, name.find_last_of("\\/") + 1);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+bool Win32WidgetSet::ChooseColour(Colour initial, Colour& chosen) {
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof(cc);
+  cc.hwndOwner = GetActiveWindow();
+  cc.rgbResult = ToColorRef(initial);
+  cc.lpCustColors = customColours_.data();
+  cc.Flags = CC_FULLOPEN | CC_RGBINIT;
+  if (!ChooseColorA(&cc)) return false;
+  chosen = static_cast<Colour>(cc.rgbResult & 0xFFFFFF);
+  return true;
+}
+
+void Win32WidgetSet::Dispatch(const std::function<void()>& handler) {
+  if (app_ != nullptr)
+    app_->Dispatch(handler);
+  else
+    handler();
+}
+
+HWND Win32WidgetSet::TimerWindow() const { return timerWindow_->Hwnd(); }
+
+HWND Win32WidgetSet::OwnerWindow() const { return ownerWindow_->Hwnd(); }
+
+UINT_PTR Win32WidgetSet::AddTimer(tk::Timer& timer) {
+  const UINT_PTR id = nextTimerId_++;
+  timers_[id] = &timer;
+  return id;
+}
+
+void Win32WidgetSet::RemoveTimer(UINT_PTR id) { timers_.erase(id); }
+
+// Looked up at each tick: a handler may have destroyed the timer since.
+void Win32WidgetSet::Tick(UINT_PTR id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  tk::Timer* timer = it->second;
+  Dispatch([timer] { timer->DoTick(); });
+}
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+  }
+  return out;
+}
+
+}  // namespace tmy::win32

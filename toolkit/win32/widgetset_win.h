@@ -1,0 +1,83 @@
+// The Win32 backend of the component library.
+//
+// Forms are top-level windows of one class, controls are child windows (the
+// system's edit, button and trackbar, or windows of the backend's own class
+// that paint themselves), timers run on one hidden message window, and the
+// tray icon has a hidden window of its own. Every window procedure is thin:
+// it unpacks the message and calls the portable Do* entry point through
+// Dispatch, which turns an escaped error into a message box.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "toolkit/controls.h"
+#include "toolkit/win32/scoped_win.h"
+
+namespace tmy::win32 {
+
+class HiddenWindow;
+
+class Win32WidgetSet : public tk::WidgetSet {
+ public:
+  explicit Win32WidgetSet(HINSTANCE instance);
+  ~Win32WidgetSet() override;
+  Win32WidgetSet(const Win32WidgetSet&) = delete;
+  Win32WidgetSet& operator=(const Win32WidgetSet&) = delete;
+
+  std::unique_ptr<tk::FormPeer> CreateForm(tk::Form& form) override;
+  std::unique_ptr<tk::TimerPeer> CreateTimer(tk::Timer& timer) override;
+  std::unique_ptr<tk::TrayPeer> CreateTray(tk::TrayIcon& tray) override;
+  std::unique_ptr<tk::BitmapPeer> CreateBitmap() override;
+
+  void ProcessMessages() override;
+  void HandleMessage() override;
+  void WakeUp() override;
+  void Sleep(unsigned ms) override;
+
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  bool ChooseColour(Colour initial, Colour& chosen) override;
+  void SetApplicationTitle(const std::string& title) override { title_ = title; }
+  // The title a message box without a caption of its own shows.
+  std::string ApplicationTitle() const;
+
+  // For the backend's windows.
+  HINSTANCE Instance() const { return instance_; }
+  // The program's icon, or the system's application icon where the module
+  // has none (a test program).
+  HICON MainIcon() const { return icon_; }
+  tk::Application* App() const { return app_; }
+  void Dispatch(const std::function<void()>& handler);
+  // The timers tick on one hidden window, told apart by their ids.
+  HWND TimerWindow() const;
+  // The owner of the forms that must have no taskbar button: a shell shows a
+  // button for a visible top-level window only when it has no owner.
+  HWND OwnerWindow() const;
+  UINT_PTR AddTimer(tk::Timer& timer);
+  void RemoveTimer(UINT_PTR id);
+  void Tick(UINT_PTR id);
+
+ private:
+  void Deliver(const MSG& msg);
+  bool HandleCancelKey(const MSG& msg);
+
+  HINSTANCE instance_;
+  HICON icon_;
+  DWORD thread_;
+  std::string title_;
+  std::unique_ptr<HiddenWindow> timerWindow_;
+  std::unique_ptr<HiddenWindow> ownerWindow_;
+  std::map<UINT_PTR, tk::Timer*> timers_;
+  UINT_PTR nextTimerId_ = 1;
+  // The colour chooser's sixteen custom colours, kept between its openings.
+  std::array<COLORREF, 16> customColours_{};
+};
+
+// Every CR not followed by LF becomes CR LF: a message box breaks lines only
+// at CR LF, and the program separates lines by a single CR.
+std::string WithCrLf(const std::string& text);
+
+}  // namespace tmy::win32
