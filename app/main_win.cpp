@@ -6,7 +6,35 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// One instance per user session: a second one would add a second tray icon
+// and find the hotkeys taken. "Local\" keeps the name inside the session.
+// The installer looks for the mutex by this name to see that Tilemoory runs.
+constexpr const char* kInstanceMutex = "Local\\Tilemoory.Instance";
+
+// The exit code of a start that found Tilemoory already running, so that a
+// script can tell it from a failure. It is the error the mutex reports.
+constexpr int kAlreadyRunning = ERROR_ALREADY_EXISTS;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // First of all, so that a second start leaves no trace: no window class,
+  // no splash, no tray icon, no hotkey. Held until the tray icon and the
+  // hotkeys are gone, so a start right after Exit finds them free. Should
+  // the mutex not be made at all, Tilemoory runs rather than refuse to.
+  UniqueHandle instanceMutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
+  if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) return kAlreadyRunning;
+
   tmy::win32::Win32WidgetSet widgets(instance);
   tmy::win32::Win32WindowManager windowManager;
   tmy::win32::Win32Registry registry;
