@@ -5,7 +5,8 @@ set -euo pipefail
 
 pkgs=(cmake g++ googletest libgtest-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
-      wine64 xvfb imagemagick x11-utils xdotool)
+      wine64 xvfb imagemagick x11-utils xdotool
+      nsis zip unzip p7zip-full)
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,0 +1,126 @@
+// What the packaging tests need of Windows, seen from outside the program:
+// starting processes and watching the windows they make, hotkeys, the
+// registry and the user's folders.
+//
+// Everything waits by polling a condition with a deadline: under Wine a
+// process or a file appears when the other side gets to it.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace inst {
+
+using Ms = std::chrono::milliseconds;
+// Long enough for a slow Wine; a condition that holds returns at once.
+inline constexpr Ms kPatience{20000};
+
+// Polls `condition`, handling this thread's messages in between, until it
+// holds or `limit` has passed. True when it held.
+bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience);
+
+// A path of the build machine as the Windows side sees it (Z: is the root).
+std::string WindowsPath(const std::string& path);
+std::string Quoted(const std::string& text);
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+
+// A started program, ended (TerminateProcess) when dropped while it runs.
+class Process {
+ public:
+  // `commandLine` as for CreateProcessA. A suspended process runs nothing
+  // until Resume.
+  static Process Start(const std::string& commandLine, bool suspended = false);
+
+  Process() = default;
+  Process(Process&&) = default;
+  Process& operator=(Process&&) = default;
+  ~Process() { Terminate(); }
+
+  bool Started() const { return process_ != nullptr; }
+  DWORD Id() const { return id_; }
+  void Resume();
+  bool Running() const;
+  bool WaitExit(Ms limit = kPatience) const;
+  // The exit code once it has ended.
+  std::optional<DWORD> ExitCode() const;
+  void Terminate();
+
+ private:
+  UniqueHandle process_;
+  UniqueHandle thread_;
+  DWORD id_ = 0;
+};
+
+// Counts the windows one process creates, every one from its first on, as
+// the system announces them (EVENT_OBJECT_CREATE).
+class WindowsCreated {
+ public:
+  explicit WindowsCreated(DWORD pid);
+  ~WindowsCreated();
+  WindowsCreated(const WindowsCreated&) = delete;
+  WindowsCreated& operator=(const WindowsCreated&) = delete;
+
+  bool Watching() const { return hook_ != nullptr; }
+  // Handles the announcements that have arrived, then gives the count.
+  int Count();
+
+ private:
+  HWINEVENTHOOK hook_;
+};
+
+// The activation context the loader makes from a program file's manifest;
+// a manifest it cannot read stops the program from starting at all.
+class ActivationContext {
+ public:
+  explicit ActivationContext(const std::string& file);
+  ~ActivationContext();
+  ActivationContext(const ActivationContext&) = delete;
+  ActivationContext& operator=(const ActivationContext&) = delete;
+
+  bool Made() const { return context_ != INVALID_HANDLE_VALUE; }
+  DWORD Error() const { return error_; }
+  std::optional<std::wstring> Setting(const wchar_t* space, const wchar_t* name) const;
+  std::optional<ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION> RunLevel() const;
+  // The assemblies it binds, as "name,attribute=\"value\",..." identities.
+  std::vector<std::wstring> Assemblies() const;
+
+ private:
+  HANDLE context_;
+  DWORD error_ = 0;
+};
+
+// The top-level windows of a process, in z-order.
+std::vector<HWND> TopLevelWindows(DWORD pid);
+
+// True when some program holds the hotkey: registering it here fails so.
+bool HotKeyTaken(UINT modifiers, UINT vk);
+
+// The per-user registry.
+std::optional<std::string> ReadString(const char* key, const char* name);
+bool KeyExists(const char* key);
+void WriteString(const char* key, const char* name, const std::string& value);
+void WriteDword(const char* key, const char* name, DWORD value);
+void DeleteValue(const char* key, const char* name);
+void DeleteKey(const char* key);
+
+// A folder of the user's profile (CSIDL_LOCAL_APPDATA, CSIDL_PROGRAMS).
+std::string UserFolder(int csidl);
+bool FileExists(const std::string& path);
+std::optional<std::string> ReadFile(const std::string& path);
+// Where a shortcut (.lnk) leads.
+std::optional<std::string> ShortcutTarget(const std::string& lnk);
+
+}  // namespace inst

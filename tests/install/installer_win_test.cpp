@@ -1,0 +1,156 @@
+// The per-user installer, run silently as a deployment script would: it
+// installs without administrator rights into the user's programs folder,
+// the program it installed starts, and the uninstaller takes away the
+// program and everything the program wrote into the registry.
+#include <gtest/gtest.h>
+
+#include "install_harness_win.h"
+
+#include <shlobj.h>
+
+#include <string>
+
+namespace inst {
+namespace {
+
+const std::string kSetup = WindowsPath(TILEMOORY_SETUP);
+const std::string kBuiltExe = WindowsPath(TILEMOORY_EXE);
+
+constexpr const char* kUninstallKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tilemoory";
+// What Tilemoory writes: its autostart entry and its settings.
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunValue = "Tilemoor";
+constexpr const char* kSettingsKey = "Software\\Tilemoor";
+// Another program's autostart entry, which must stay.
+constexpr const char* kOtherRunValue = "SomeOtherProgram";
+
+// The NSIS exit code of a run that gave up.
+constexpr DWORD kGaveUp = 2;
+
+const Ms kInstallerPatience{60000};
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+class Installer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.empty()) << "no local application data folder";
+    RemoveLeftovers();
+  }
+  void TearDown() override { RemoveLeftovers(); }
+
+  // What an interrupted earlier run may have left in the prefix.
+  void RemoveLeftovers() {
+    for (const char* file : kFiles) DeleteFileA((dir + "\\" + file).c_str());
+    RemoveDirectoryA(dir.c_str());
+    DeleteFileA(shortcut.c_str());
+    DeleteKey(kUninstallKey);
+    DeleteKey(kSettingsKey);
+    DeleteValue(kRunKey, kRunValue);
+    DeleteValue(kRunKey, kOtherRunValue);
+  }
+
+  static constexpr const char* kFiles[] = {"tilemoory.exe", "README.txt", "LICENSE.txt",
+                                           "uninstall.exe"};
+  const std::string dir = UserFolder(CSIDL_LOCAL_APPDATA) + "\\Programs\\Tilemoory";
+  const std::string exe = dir + "\\tilemoory.exe";
+  const std::string uninstaller = dir + "\\uninstall.exe";
+  const std::string shortcut = UserFolder(CSIDL_PROGRAMS) + "\\Tilemoory.lnk";
+};
+
+TEST_F(Installer, AsksForNoAdministrator) {
+  const ActivationContext context(kSetup);
+  ASSERT_TRUE(context.Made()) << "error " << context.Error();
+  const auto level = context.RunLevel();
+  ASSERT_TRUE(level.has_value());
+  EXPECT_EQ(level->RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+}
+
+TEST_F(Installer, InstallsSilentlyTheProgramStartsAndTheUninstallerRemovesItAll) {
+  Process setup = Process::Start(Quoted(kSetup) + " /S");
+  ASSERT_TRUE(setup.Started()) << "cannot start " << kSetup;
+  ASSERT_TRUE(setup.WaitExit(kInstallerPatience)) << "the silent install did not finish";
+  ASSERT_EQ(setup.ExitCode(), 0u);
+
+  for (const char* file : kFiles) EXPECT_TRUE(FileExists(dir + "\\" + file)) << "missing " << file;
+  EXPECT_TRUE(ReadFile(exe) == ReadFile(kBuiltExe)) << exe << " is not the program built";
+  const auto target = ShortcutTarget(shortcut);
+  ASSERT_TRUE(target.has_value()) << "no Start-menu entry at " << shortcut;
+  EXPECT_TRUE(SamePath(*target, exe)) << "the Start-menu entry leads to " << *target;
+
+  // What "Apps and features" lists and runs.
+  const struct {
+    const char* name;
+    std::string expected;
+  } entries[] = {
+      {"DisplayName", "Tilemoory"},
+      {"DisplayVersion", "2.0"},
+      {"DisplayIcon", exe},
+      {"InstallLocation", dir},
+      {"UninstallString", Quoted(uninstaller)},
+      {"QuietUninstallString", Quoted(uninstaller) + " /S"},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.name);
+    const auto value = ReadString(kUninstallKey, e.name);
+    ASSERT_TRUE(value.has_value()) << "no such value under HKCU\\" << kUninstallKey;
+    EXPECT_TRUE(SamePath(*value, e.expected)) << "got \"" << *value << "\"";
+  }
+
+  {
+    Process app = Process::Start(Quoted(exe));
+    ASSERT_TRUE(app.Started()) << "cannot start " << exe;
+    const bool up = WaitUntil([&] {
+      return !app.Running() || (HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'));
+    });
+    ASSERT_TRUE(up && app.Running()) << "the installed program did not come up with its hotkeys";
+
+    // Windows cannot delete a running program's file: the uninstaller asks
+    // for it to be ended, and a silent one gives up. `_?=` runs it in place,
+    // so that its exit code is its own.
+    Process refused = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
+    ASSERT_TRUE(refused.WaitExit(kInstallerPatience));
+    EXPECT_EQ(refused.ExitCode(), kGaveUp);
+    EXPECT_TRUE(FileExists(exe)) << "removed while it ran";
+    EXPECT_TRUE(app.Running());
+  }
+
+  // What using the program leaves: settings, and start at logon.
+  WriteDword(kSettingsKey, "GridV", 8);
+  WriteString(kRunKey, kRunValue, Quoted(exe));
+  WriteString(kRunKey, kOtherRunValue, "other.exe");
+
+  Process uninstall = Process::Start(Quoted(uninstaller) + " /S");
+  ASSERT_TRUE(uninstall.Started());
+  ASSERT_TRUE(uninstall.WaitExit(kInstallerPatience));
+  // It hands the work over to a copy of itself in the temporary folder, which
+  // can delete the original; so the removal is waited for.
+  const struct {
+    const char* what;
+    std::function<bool()> present;
+  } leftovers[] = {
+      {"the program folder", [&] { return FileExists(dir); }},
+      {"the Start-menu entry", [&] { return FileExists(shortcut); }},
+      {"the Apps and features entry", [] { return KeyExists(kUninstallKey); }},
+      {"the Run value", [] { return ReadString(kRunKey, kRunValue).has_value(); }},
+      {"the settings key", [] { return KeyExists(kSettingsKey); }},
+  };
+  WaitUntil(
+      [&] {
+        for (const auto& l : leftovers)
+          if (l.present()) return false;
+        return true;
+      },
+      kInstallerPatience);
+  for (const auto& l : leftovers) EXPECT_FALSE(l.present()) << l.what << " is still there";
+  for (const char* file : kFiles)
+    EXPECT_FALSE(FileExists(dir + "\\" + file)) << file << " is still there";
+  EXPECT_EQ(ReadString(kRunKey, kOtherRunValue), "other.exe")
+      << "another program's Run value went too";
+}
+
+}  // namespace
+}  // namespace inst
