@@ -22,5 +22,7 @@ build build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYP
 
 status=0
 ctest --test-dir build/native --output-on-failure || status=1
+# The 32-bit packages are built and their contents checked; nothing 32-bit runs here.
+ctest --test-dir build/i686 -L packaging --output-on-failure || status=1
 ctest --test-dir build/x86_64 --output-on-failure || status=1
 exit $status
