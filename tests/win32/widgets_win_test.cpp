@@ -196,6 +196,40 @@ TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
   }
 }
 
+// True when `upper` lies above `lower` in the z-order.
+bool Above(HWND upper, HWND lower) {
+  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == lower) return true;
+  return false;
+}
+
+// The overlay's tracker makes the shown overlay topmost, activating it, while
+// the settings dialog stands modally in front of it.
+TEST_F(WidgetsTest, AModalFormStaysInFrontOfAFormMadeTopmostMeanwhile) {
+  tk::Form overlay(app, "Overlay", tk::BorderStyle::None);
+  overlay.SetBounds(0, 0, 400, 300);
+  overlay.Show();
+  tk::Form dialog(app, "Dialog", tk::BorderStyle::Dialog);
+  dialog.SetBounds(50, 50, 200, 100);
+
+  bool inFront = false, overlayEnabled = true, topmost = false;
+  tk::Timer meanwhile(widgets, 10, true);
+  meanwhile.OnTimer = [&] {
+    meanwhile.SetEnabled(false);
+    SetWindowPos(HwndOf(overlay), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    inFront = Above(HwndOf(dialog), HwndOf(overlay));
+    topmost = (GetWindowLongPtrA(HwndOf(overlay), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    overlayEnabled = IsWindowEnabled(HwndOf(overlay)) != FALSE;
+    dialog.Close();
+  };
+  dialog.ShowModal();
+
+  EXPECT_TRUE(inFront) << "the overlay came over the modal dialog";
+  EXPECT_FALSE(overlayEnabled) << "the overlay took input while the dialog was modal";
+  EXPECT_TRUE(IsWindowEnabled(HwndOf(overlay))) << "the overlay stayed disabled after the dialog";
+  EXPECT_TRUE(topmost) << "the overlay did not become topmost";
+}
+
 TEST_F(WidgetsTest, EscapeOnAFocusedControlPressesTheFormsCancelButton) {
   tk::Form form(app, "Escape", tk::BorderStyle::Dialog);
   form.SetBounds(100, 100, 300, 200);

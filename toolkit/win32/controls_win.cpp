@@ -363,7 +363,7 @@ ControlWindow::ControlWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Cont
 }
 
 ControlWindow::~ControlWindow() {
-  if (hasTool_ && IsWindow(tooltip_)) {
+  if (hasTool_ && Hwnd() != nullptr && IsWindow(tooltip_)) {
     TTTOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.hwnd = GetParent(Hwnd());

@@ -8,11 +8,6 @@
 #include "toolkit/win32/widgetset_win.h"
 
 namespace tmy::win32 {
-namespace {
-
-constexpr UINT WMAPP_FRONTMODAL = WM_APP + 2;
-
-}  // namespace
 
 HWND FormWindow::EnsureWindow() {
   if (Hwnd() != nullptr) return Hwnd();
@@ -50,11 +45,13 @@ void FormWindow::SetVisible(bool visible) {
   if (form_.stayOnTop || modal_)
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  // Showing activates, and the activation handler may do anything.
+  // Showing activates, unless the form opts out or another form shows
+  // modally; the activation handler may do anything.
+  const bool activate = form_.activateOnShow && OtherModal() == nullptr;
   const std::weak_ptr<char> alive = Token();
-  ShowWindow(hwnd, ShowCommand());
+  ShowWindow(hwnd, ShowCommand(activate));
   if (alive.expired()) return;
-  if (form_.activateOnShow && GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
+  if (activate && GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
   if (alive.expired()) return;
   // Painted at once, children included: the splash must stand whole while
   // the thread sleeps.
@@ -93,24 +90,17 @@ void FormWindow::EndModal() {
     SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// While another form shows modally, nothing moves this one above it or
-// activates it through its position: the overlay's tracker makes the shown
-// overlay topmost, activating it, on its tick.
-void FormWindow::KeepBehindModal(WINDOWPOS& pos) {
-  if ((pos.flags & SWP_NOZORDER) != 0) return;
-  if (pos.hwndInsertAfter != HWND_TOP && pos.hwndInsertAfter != HWND_TOPMOST) return;
+// The window of another form that shows modally, or null.
+HWND FormWindow::OtherModal() const {
   const tk::Application* app = Widgets().App();
   tk::Form* modal = app != nullptr ? app->ModalForm() : nullptr;
-  if (modal == nullptr || modal == &form_) return;
-  HWND front = reinterpret_cast<HWND>(modal->Handle());
-  if (!IsWindowVisible(front)) return;
-  pos.hwndInsertAfter = front;
-  pos.flags |= SWP_NOACTIVATE;
+  if (modal == nullptr || modal == &form_) return nullptr;
+  HWND hwnd = reinterpret_cast<HWND>(modal->Handle());
+  return IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
 // A hidden form keeps the window state it was given and takes it when shown.
-int FormWindow::ShowCommand() const {
-  const bool activate = form_.activateOnShow;
+int FormWindow::ShowCommand(bool activate) const {
   switch (form_.State()) {
     case tk::WindowState::Minimized: return activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE;
     case tk::WindowState::Maximized: return SW_SHOWMAXIMIZED;
@@ -227,14 +217,19 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) break;
       return Activated(wParam, lParam);
-    case WMAPP_FRONTMODAL:
-      if (const tk::Application* app = Widgets().App(); app != nullptr) {
-        tk::Form* modal = app->ModalForm();
-        if (modal != nullptr && modal != &form_) modal->Peer().BringToFront();
-      }
-      return 0;
+    // While another form shows modally, this one may enter the topmost band
+    // (the overlay's tracker puts the shown overlay there on its tick) but
+    // neither takes the activation nor stays above the modal form.
     case WM_WINDOWPOSCHANGING:
-      KeepBehindModal(*reinterpret_cast<WINDOWPOS*>(lParam));
+      if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+          (pos->flags & SWP_NOZORDER) == 0 && OtherModal() != nullptr)
+        pos->flags |= SWP_NOACTIVATE;
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (HWND modal = OtherModal();
+          modal != nullptr &&
+          (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0)
+        SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
     case WM_CLOSE:
       // Closing only hides: the form's window lives until the program ends.
@@ -272,13 +267,7 @@ LRESULT FormWindow::Activated(WPARAM wParam, LPARAM lParam) {
     ::SetFocus(it->second->Hwnd());
   else
     result = DefaultHandling(WM_ACTIVATE, wParam, lParam);
-  if (!Raise([this] { form_.DoActivate(); })) return result;
-  // While a form shows modally it keeps the front: another form activated
-  // meanwhile (the overlay's tracker activates the overlay) hands it back,
-  // once this activation is over.
-  const tk::Application* app = Widgets().App();
-  if (app != nullptr && app->ModalForm() != nullptr && app->ModalForm() != &form_)
-    PostMessageA(Hwnd(), WMAPP_FRONTMODAL, 0, 0);
+  Raise([this] { form_.DoActivate(); });
   return result;
 }
 

@@ -54,11 +54,11 @@ class FormWindow final : public Window, public tk::FormPeer {
   HWND EnsureWindow();
   void ApplyTaskbarStyle();
   void BeginModal();
-  void KeepBehindModal(WINDOWPOS& pos);
+  HWND OtherModal() const;
   void EndModal();
   static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM self);
   void Centre();
-  int ShowCommand() const;
+  int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);
   void PaintContent(HDC dc, const RECT& rect);
 
