@@ -22,7 +22,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class AboutAndHelp : public SharedProgramTest {
  protected:
   HWND OpenAbout() {
-    EXPECT_TRUE(App().Choose(MenuItem::About)) << "the tray menu did not open and close";
+    EXPECT_TRUE(App().Choose(MenuItem::About));
     std::vector<HWND> found;
     EXPECT_TRUE(WaitUntil([&] {
       return (found = App().VisibleWindows("Tilemoory", kAboutClient)).size() == 1;
@@ -49,7 +49,7 @@ TEST_F(AboutAndHelp, AboutOpensFromTheMenuAndEscClosesIt) {
 TEST_F(AboutAndHelp, ChoosingAboutWhileItIsOpenDoesNothing) {
   const HWND about = OpenAbout();
   ASSERT_NE(about, nullptr);
-  ASSERT_TRUE(App().Choose(MenuItem::About)) << "the tray menu did not open over the About box";
+  ASSERT_TRUE(App().Choose(MenuItem::About)) << "over the About box";
   // Alt+W is handled after the menu command: once the grid shows, the second
   // About has had its turn.
   Tilemoory::PressShowGrid();
@@ -65,7 +65,7 @@ TEST_F(AboutAndHelp, ChoosingAboutWhileItIsOpenDoesNothing) {
 }
 
 TEST_F(AboutAndHelp, HelpShowsItsTextInNineLines) {
-  ASSERT_TRUE(App().Choose(MenuItem::Help)) << "the tray menu did not open and close";
+  ASSERT_TRUE(App().Choose(MenuItem::Help));
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     box = FindTopLevel(App().Pid(),

@@ -51,13 +51,17 @@ inline std::string TestName() {
   return name;
 }
 
-// Shows the grid with Alt+W and waits until it is in front at `where`.
+// Shows the grid with Alt+W and waits until it is in front at `where` and
+// a tracking tick has made it topmost, so that no later tick changes the
+// order of the windows under a test's hands.
 inline ::testing::AssertionResult ShowGridWithHotkey(Tilemoory& app, POINT where) {
   Tilemoory::PressShowGrid();
-  if (WaitUntil([&] { return app.OverlayShowing() && RootAt(where) == app.Overlay(); }))
+  if (WaitUntil([&] {
+        return app.OverlayShowing() && RootAt(where) == app.Overlay() && IsTopmost(app.Overlay());
+      }))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "after Alt+W the overlay is not in front at (" << where.x << ", " << where.y
+         << "after Alt+W the overlay is not topmost and in front at (" << where.x << ", " << where.y
          << "); the program's windows:" << Describe(TopLevelWindows(app.Pid()))
          << "\nwindow in front there:" << Describe({RootAt(where)});
 }

@@ -317,16 +317,28 @@ namespace {
 
 std::set<WORD> heldKeys;
 std::set<Button> heldButtons;
+POINT pointer{-1, -1};  // where the last move sent the pointer
 
 void Send(INPUT input) { SendInput(1, &input, sizeof input); }
+
+// Wine maps 0..65535 onto 0..size-1; rounding up here lands on p exactly.
+void SetAbsolute(MOUSEINPUT& mi, POINT p) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  mi.dx = (p.x * 65535 + (w - 1) / 2) / (w - 1);
+  mi.dy = (p.y * 65535 + (h - 1) / 2) / (h - 1);
+  mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+}
 
 void SendButton(Button button, bool down) {
   INPUT in{};
   in.type = INPUT_MOUSE;
+  // The button event carries the place too: a late replay of an earlier
+  // pointer move cannot then take it elsewhere.
+  if (pointer.x >= 0) SetAbsolute(in.mi, pointer);
   if (button == Button::Left)
-    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    in.mi.dwFlags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   else
-    in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    in.mi.dwFlags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
   Send(in);
 }
 
@@ -342,14 +354,32 @@ void SendKey(WORD vk, bool down) {
 }  // namespace
 
 void MoveMouse(POINT p) {
-  // Wine maps 0..65535 onto 0..size-1; rounding up here lands on p exactly.
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dx = (p.x * 65535 + (w - 1) / 2) / (w - 1);
-  in.mi.dy = (p.y * 65535 + (h - 1) / 2) / (h - 1);
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  Send(in);
+  SetAbsolute(in.mi, p);
+  pointer = p;
+  const auto arrived = [&] {
+    POINT now{};
+    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+  };
+  // Wine turns the move into a warp of the X pointer, whose motion event the
+  // shell's desktop thread reads back later and may replay as a move back to
+  // an earlier place, where the pointer then stays. A message through that
+  // thread lets it catch up; a pointer found elsewhere is sent again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Send(in);
+    for (HWND h : {GetDesktopWindow(), Taskbar()}) {
+      DWORD_PTR unused = 0;
+      SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &unused);
+    }
+    if (WaitUntil(arrived, Ms(500))) {
+      for (HWND h : {GetDesktopWindow(), Taskbar()}) {
+        DWORD_PTR unused = 0;
+        SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &unused);
+      }
+      if (arrived()) return;
+    }
+  }
 }
 
 void Press(Button button) {
@@ -363,6 +393,9 @@ void Release(Button button) {
 }
 
 void Click(POINT p, Button button) {
+  // Two moves onto the target: a late echo of the first lands there too,
+  // instead of taking the button events somewhere else.
+  MoveMouse({p.x + 2, p.y + 1});
   MoveMouse(p);
   Press(button);
   Release(button);
@@ -502,6 +535,17 @@ std::set<int> BrightColumns(const Screenshot& shot, int y, int from, int to, int
   return out;
 }
 
+void ClearScreens() {
+  const std::string dir = ShotDirectory();
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((dir + "\\*.bmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    DeleteFileA((dir + "\\" + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 std::string SaveScreen(const std::string& name) {
   std::string file;
   for (char c : name) file += (isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
@@ -570,6 +614,32 @@ std::optional<std::string> TrayHint() {
     return Narrow(text.data());
   }
   return std::nullopt;
+}
+
+std::vector<Rect> MenuItems(HWND menu) {
+  std::vector<Rect> items;
+  if (menu == nullptr) return items;
+  const Rect r = WindowRect(menu);
+  const Screenshot shot = Screenshot::Take();
+  // Inside the frame, rows with dark (text) pixels; separators are light
+  // lines. An underlined access key stands a row or two below its text.
+  constexpr int kFrame = 3, kGap = 3, kDark = 96;
+  int blank = kGap + 1;
+  for (int y = r.top + kFrame; y < r.top + r.height - kFrame; ++y) {
+    bool dark = false;
+    for (int x = r.left + kFrame; x < r.left + r.width - kFrame && !dark; ++x)
+      dark = x < shot.Width() && y < shot.Height() && Brightness(shot.At(x, y)) < kDark;
+    if (!dark) {
+      ++blank;
+      continue;
+    }
+    if (blank > kGap)
+      items.push_back({r.left, y, r.width, 1});
+    else
+      items.back().height = y - items.back().top + 1;
+    blank = 0;
+  }
+  return items;
 }
 
 HWND VisibleMenu() {
@@ -761,14 +831,12 @@ Tilemoory::~Tilemoory() {
 }
 
 bool Tilemoory::WaitReady(Ms limit) {
-  // The overlay is made after the splash is shown, and the splash goes last:
-  // both together mean start-up is over.
+  // The overlay is made after the splash is shown, and the splash is
+  // destroyed once the main loop runs: both together mean start-up is over.
   return WaitUntil(
       [&] {
         return Overlay() != nullptr &&
-               FindTopLevel(Pid(), [](HWND h) {
-                 return IsWindowVisible(h) && Title(h) == "Splash";
-               }) == nullptr;
+               FindTopLevel(Pid(), [](HWND h) { return Title(h) == "Splash"; }) == nullptr;
       },
       limit);
 }
@@ -812,24 +880,36 @@ void Tilemoory::ClickTrayIcon() {
   ParkMouse();
 }
 
-bool Tilemoory::OpenMenu() {
-  WaitUntil(TrayIconShown);
-  // The menu opens with its corner at the pointer; the pointer stays there,
-  // just outside the menu, so that no item is hovered.
+::testing::AssertionResult Tilemoory::OpenMenu() {
+  if (!WaitUntil(TrayIconShown))
+    return ::testing::AssertionFailure() << "no tray icon to open the menu from";
   Click(TrayIconPoint(), Button::Right);
-  return WaitUntil([] { return VisibleMenu() != nullptr; });
+  if (!WaitUntil([] { return VisibleMenu() != nullptr; }))
+    return ::testing::AssertionFailure() << "a right click on the tray icon opened no menu";
+  return ::testing::AssertionSuccess();
 }
 
-bool Tilemoory::Choose(MenuItem item) {
-  if (!OpenMenu()) return false;
-  // Down from no selection reaches the items in menu order; separators are
-  // skipped.
-  const int steps = static_cast<int>(item) + 1;
-  for (int i = 0; i < steps; ++i) Chord({VK_DOWN});
-  Chord({VK_RETURN});
-  const bool closed = WaitUntil([] { return VisibleMenu() == nullptr; });
+::testing::AssertionResult Tilemoory::Choose(MenuItem item) {
+  if (auto opened = OpenMenu(); !opened) return opened << " (to choose " << ToString(item) << ")";
+  // Clicked, as a person would: keys could be undone by a late pointer echo
+  // outside the menu, which clears the menu's selection.
+  std::vector<Rect> items;
+  if (!WaitUntil([&] { return (items = MenuItems(VisibleMenu())).size() == kMenuItems; }))
+    return ::testing::AssertionFailure() << "the tray menu shows " << items.size()
+                                         << " items, not " << kMenuItems;
+  const Rect target = items[static_cast<size_t>(item)];
+  // Now and then Wine loses the click on a menu; while the menu stays open
+  // nothing has been chosen, so a second click is safe.
+  bool closed = false;
+  for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+    Click({target.left + 24, target.top + target.height / 2});
+    closed = WaitUntil([] { return VisibleMenu() == nullptr; }, Ms(3000));
+  }
+  if (!closed)
+    return ::testing::AssertionFailure() << "the tray menu stayed open after clicks on "
+                                         << ToString(item);
   ParkMouse();
-  return closed;
+  return ::testing::AssertionSuccess();
 }
 
 void Tilemoory::PressShowGrid() { Chord({VK_MENU, 'W'}); }

@@ -8,6 +8,7 @@
 // Expected geometry comes from the desktop itself, never from the product.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
@@ -205,6 +206,8 @@ std::set<int> BrightColumns(const Screenshot& shot, int y, int from, int to, int
 // Writes a screenshot as <shot dir>/<name>.bmp; returns the Windows path, or
 // an empty string when it could not be written.
 std::string SaveScreen(const std::string& name);
+// Removes the screenshots of an earlier run.
+void ClearScreens();
 
 // ------------------------------------------------------------ the taskbar
 
@@ -224,6 +227,8 @@ std::optional<std::string> TrayHint();
 
 // The visible popup menu (class "#32768"), or 0.
 HWND VisibleMenu();
+// The text items of a menu on screen, top to bottom, as bands of its rows.
+std::vector<Rect> MenuItems(HWND menu);
 
 // ---------------------------------------------------------------- registry
 
@@ -287,7 +292,9 @@ class Notepad {
   HWND window_ = nullptr;
 };
 
+// The tray menu's items in menu order (separators left out).
 enum class MenuItem { ShowGrid, Undo, Settings, Help, About, Exit };
+inline constexpr size_t kMenuItems = 6;
 const char* ToString(MenuItem item);
 
 // The running tilemoory.exe.
@@ -300,7 +307,8 @@ class Tilemoory {
   Tilemoory(const Tilemoory&) = delete;
   Tilemoory& operator=(const Tilemoory&) = delete;
 
-  // Waits until start-up is over: the overlay exists and the splash is gone.
+  // Waits until start-up is over: the overlay exists and the splash has
+  // been destroyed by the running main loop.
   bool WaitReady(Ms limit = kPatience);
 
   const Process& Proc() const { return process_; }
@@ -316,11 +324,11 @@ class Tilemoory {
 
   // A left click on the tray icon.
   void ClickTrayIcon();
-  // Opens the tray menu with a right click; true when it shows.
-  bool OpenMenu();
-  // Opens the tray menu and chooses the item with the keyboard; true when
-  // the menu showed and closed again.
-  bool Choose(MenuItem item);
+  // Opens the tray menu with a right click and waits until it shows.
+  ::testing::AssertionResult OpenMenu();
+  // Opens the tray menu and clicks the item; succeeds when the menu showed
+  // and closed again.
+  ::testing::AssertionResult Choose(MenuItem item);
 
   // Alt+W and Ctrl+U.
   static void PressShowGrid();

@@ -12,6 +12,7 @@ namespace {
 class DesktopEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    e2e::ClearScreens();
     // Asking for the desktop window makes Wine start the desktop and its
     // shell; a mere window search would not.
     GetDesktopWindow();

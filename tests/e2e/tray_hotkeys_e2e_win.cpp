@@ -27,6 +27,8 @@ TEST_P(GridToggle, ShowsTheGridOverTheWorkAreaAndHidesItAgain) {
   GetParam().toggle(app);
   ASSERT_TRUE(WaitUntil([&] { return app.OverlayShowing(); })) << "the grid did not show";
   EXPECT_EQ(WindowRect(app.Overlay()), ReplacedOverlay());
+  EXPECT_TRUE(WaitUntil([&] { return IsTopmost(app.Overlay()); }))
+      << "the shown grid is not kept topmost";
   GetParam().toggle(app);
   EXPECT_TRUE(WaitUntil([&] { return !app.OverlayShowing(); })) << "the grid did not hide";
 }
@@ -36,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ToggleCase{"TrayIconClick", [](Tilemoory& a) { a.ClickTrayIcon(); }},
                       ToggleCase{"MenuShowGrid",
                                  [](Tilemoory& a) {
-                                   ASSERT_TRUE(a.Choose(MenuItem::ShowGrid))
-                                       << "the tray menu did not open and close";
+                                   ASSERT_TRUE(a.Choose(MenuItem::ShowGrid));
                                  }},
                       ToggleCase{"AltW", [](Tilemoory&) { Tilemoory::PressShowGrid(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -55,9 +56,10 @@ TEST(HotkeyHeldElsewhere, StartUpCompletesAndTheMenuStillToggles) {
   EXPECT_TRUE(WaitUntil([&] { return altW.Fired(); })) << "Alt+W did not reach its holder";
   EXPECT_FALSE(app.OverlayShowing());
 
-  ASSERT_TRUE(app.Choose(MenuItem::ShowGrid)) << "the tray menu did not open and close";
-  EXPECT_TRUE(WaitUntil([&] { return app.OverlayShowing(); })) << "Show Grid did not show it";
-  ASSERT_TRUE(app.Choose(MenuItem::ShowGrid)) << "the tray menu did not open and close";
+  ASSERT_TRUE(app.Choose(MenuItem::ShowGrid));
+  ASSERT_TRUE(WaitUntil([&] { return app.OverlayShowing() && IsTopmost(app.Overlay()); }))
+      << "Show Grid did not show it on top";
+  ASSERT_TRUE(app.Choose(MenuItem::ShowGrid));
   EXPECT_TRUE(WaitUntil([&] { return !app.OverlayShowing(); })) << "Show Grid did not hide it";
 
   // Ctrl+U was free, so the program holds it.
@@ -80,10 +82,11 @@ TEST_P(ExitFromMenu, EndsTheProgramAndFreesItsHotkeys) {
   }
   if (gridShowing) {
     Tilemoory::PressShowGrid();
-    ASSERT_TRUE(WaitUntil([&] { return app.OverlayShowing(); })) << "Alt+W did not show the grid";
+    ASSERT_TRUE(WaitUntil([&] { return app.OverlayShowing() && IsTopmost(app.Overlay()); }))
+        << "Alt+W did not show the grid on top";
   }
 
-  ASSERT_TRUE(app.Choose(MenuItem::Exit)) << "the tray menu did not open and close";
+  ASSERT_TRUE(app.Choose(MenuItem::Exit));
   EXPECT_TRUE(app.Proc().WaitExit()) << "still running after Exit; visible:"
                                      << Describe(VisibleTopLevelWindows(app.Pid()));
   EXPECT_TRUE(WaitUntil([] { return !TrayIconShown(); })) << "the tray icon stayed";
