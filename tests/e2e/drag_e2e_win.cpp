@@ -62,9 +62,9 @@ class Drag : public SharedProgramTest {
           << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
       const HWND frame = PreviewFrame(App());
       EXPECT_TRUE(frame != nullptr && IsWindowVisible(frame)) << "no preview frame";
-      if (frame != nullptr) {
-        EXPECT_EQ(WindowRect(frame), want) << "preview frame";
-      }
+      // The frame takes its four bounds one at a time.
+      EXPECT_TRUE(frame == nullptr || WaitUntil([&] { return WindowRect(frame) == want; }))
+          << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
     }
     Release(Button::Left);
     EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }))

@@ -77,25 +77,35 @@ POINT Centre(const Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2
 // The close box sends the system's close command.
 void CloseByCloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-// The controls are worked through their own messages, the ones a click or
-// a key on them would bring, so that these checks hold whichever window is
-// in front of the dialog.
-void Key(HWND control, WORD vk) {
-  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageA(control, WM_KEYDOWN, vk, scan | 1);
-  PostMessageA(control, WM_KEYUP, vk, scan | 1 | (LPARAM{3} << 30));
+// A click on a control, as a person would make it: the dialog must be in
+// front there, or the click would land on whatever covers it.
+::testing::AssertionResult ClickControl(const SettingsDialog& d, HWND control) {
+  const POINT at = Centre(WindowRect(control));
+  if (RootAt(at) != d.window)
+    return ::testing::AssertionFailure() << "the dialog is not in front at its control \""
+                                         << ControlText(control) << "\"; there:"
+                                         << Describe({RootAt(at)});
+  Click(at);
+  return ::testing::AssertionSuccess();
 }
 
-void ClickOn(HWND control) {
-  if (ClassOf(control) == "Button") {
-    DWORD_PTR unused = 0;
-    SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &unused);
-    return;
-  }
-  const Rect r = ClientRectOnScreen(control);
-  const LPARAM at = MAKELPARAM(r.width / 2, r.height / 2);
-  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageA(control, WM_LBUTTONUP, 0, at);
+// Clicks the trackbar's thumb, which leaves its position and gives it the
+// keyboard focus.
+::testing::AssertionResult FocusTrackbar(const SettingsDialog& d, HWND trackbar) {
+  const auto thumb = TrackbarThumb(trackbar);
+  if (!thumb) return ::testing::AssertionFailure() << "the trackbar's thumb could not be read";
+  const POINT at = Centre(*thumb);
+  if (RootAt(at) != d.window)
+    return ::testing::AssertionFailure() << "the dialog is not in front at its trackbar; there:"
+                                         << Describe({RootAt(at)});
+  Click(at);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(d.window, nullptr);
+  if (WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && info.hwndFocus == trackbar; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the click did not focus the trackbar; focus:"
+                                       << Describe({info.hwndFocus});
 }
 
 // The grid the overlay shows has `columns` columns: along the middle of the
@@ -167,11 +177,13 @@ TEST(SettingsFirstOpening, StandsInFrontOfTheGridShowsTheSettingsAndRegistersAut
   ASSERT_TRUE(app.WaitReady());
   SettingsDialog d;
   ASSERT_TRUE(OpenSettings(app, d));
-  EXPECT_TRUE(WaitUntil([&] { return app.OverlayShowing(); })) << "no grid behind the dialog";
-  ASSERT_TRUE(WaitForTick(app));
+  // The tracking tick makes the shown grid topmost; the dialog stays above it.
+  EXPECT_TRUE(WaitUntil([&] { return app.OverlayShowing() && IsTopmost(app.Overlay()); }))
+      << "no topmost grid behind the dialog";
   EXPECT_EQ(RootAt(Centre(WindowRect(d.window))), d.window)
       << "the dialog is not in front once the grid is up; in front:"
-      << Describe({RootAt(Centre(WindowRect(d.window)))});
+      << Describe({RootAt(Centre(WindowRect(d.window)))}) << "\nthe program's windows:"
+      << Describe(TopLevelWindows(app.Pid()));
 
   const int monitors = ReadDesktop().monitors;
   const int columns = std::min(12 * monitors, 40);
@@ -200,11 +212,12 @@ class Settings : public SharedProgramTest {
 
   // Steps the column trackbar with arrow keys; the grid follows each step.
   void StepColumns(std::initializer_list<std::pair<WORD, int>> steps) {
+    ASSERT_TRUE(FocusTrackbar(dialog_, dialog_.columns));
     int columns = Position(dialog_.columns);
     for (const auto& [key, change] : steps) {
       columns += change;
       SCOPED_TRACE(::testing::Message() << "to " << columns << " columns");
-      Key(dialog_.columns, key);
+      Chord({key});
       EXPECT_TRUE(WaitUntil([&] { return Position(dialog_.columns) == columns; }))
           << "the trackbar is at " << Position(dialog_.columns);
       EXPECT_TRUE(ShowsColumns(App(), columns, dialog_.window));
@@ -220,7 +233,7 @@ TEST_F(Settings, TheGridFollowsTheColumnTrackbarAndOkStoresAllFourValues) {
   StepColumns({{VK_RIGHT, 2}, {VK_LEFT, -2}, {VK_LEFT, -2}});
   const int columns = Position(dialog_.columns);
   const bool autostart = Checked(dialog_.autostart);
-  ClickOn(dialog_.ok);
+  ASSERT_TRUE(ClickControl(dialog_, dialog_.ok));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog_.window) && !App().OverlayShowing(); }))
       << "still visible after OK:" << Describe(VisibleTopLevelWindows(App().Pid()));
 
@@ -268,12 +281,12 @@ TEST_F(Settings, TheAutostartBoxAndItsLabelWriteAndDeleteTheRunValueAtOnce) {
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.name);
     ticked = !ticked;
-    ClickOn(dialog_.*t.control);
+    ASSERT_TRUE(ClickControl(dialog_, dialog_.*t.control));
     EXPECT_TRUE(WaitUntil([&] { return Checked(dialog_.autostart) == ticked; }))
         << "the click did not toggle the box";
     EXPECT_TRUE(RunValueFollows(App(), ticked));
   }
-  ClickOn(dialog_.ok);
+  ASSERT_TRUE(ClickControl(dialog_, dialog_.ok));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog_.window); }));
   EXPECT_TRUE(RunValueFollows(App(), ticked)) << "after OK";
   const auto stored = ReadValue(kSettingsKey, "GridL");
