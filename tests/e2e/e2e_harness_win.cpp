@@ -21,14 +21,17 @@ std::string WindowsPath(const std::string& path) {
   return out;
 }
 
+// Lambdas do not convert to the 32-bit system's stdcall callbacks.
+BOOL CALLBACK CollectWindow(HWND h, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+  return TRUE;
+}
+
 template <typename F>
 void ForEachTopLevel(F&& f) {
-  EnumWindows(
-      [](HWND h, LPARAM p) -> BOOL {
-        (*reinterpret_cast<F*>(p))(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  std::vector<HWND> all;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  for (HWND h : all) f(h);
 }
 
 // Memory inside another process, for the messages whose argument is a
@@ -243,13 +246,7 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
 
 std::vector<HWND> ChildWindows(HWND parent) {
   std::vector<HWND> out;
-  EnumChildWindows(
-      parent,
-      [](HWND h, LPARAM p) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
