@@ -18,6 +18,13 @@ WindowHandle FromHwnd(HWND window) { return reinterpret_cast<WindowHandle>(windo
 
 Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
+// A call that sends a message to a window of another thread waits until that
+// thread answers; a hung target would freeze the drag. Such windows are told
+// asynchronously instead.
+bool OfAnotherThread(HWND window) {
+  return GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId();
+}
+
 struct RegionDeleter {
   void operator()(HRGN region) const { DeleteObject(region); }
 };
@@ -77,7 +84,10 @@ bool Win32WindowManager::IsWindowVisible(WindowHandle window) {
 }
 
 void Win32WindowManager::ShowWindow(WindowHandle window, int command) {
-  ::ShowWindow(ToHwnd(window), command);
+  if (OfAnotherThread(ToHwnd(window)))
+    ShowWindowAsync(ToHwnd(window), command);
+  else
+    ::ShowWindow(ToHwnd(window), command);
 }
 
 bool Win32WindowManager::GetWindowRect(WindowHandle window, Rect& rect) {
@@ -88,7 +98,11 @@ bool Win32WindowManager::GetWindowRect(WindowHandle window, Rect& rect) {
 }
 
 void Win32WindowManager::MoveWindow(WindowHandle window, int x, int y, int width, int height) {
-  ::MoveWindow(ToHwnd(window), x, y, width, height, TRUE);
+  if (OfAnotherThread(ToHwnd(window)))
+    SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  else
+    ::MoveWindow(ToHwnd(window), x, y, width, height, TRUE);
 }
 
 void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
