@@ -26,7 +26,11 @@ struct RunningProgram {
   Win32WindowManager wm;
   sim::SimRegistry registry;
   Program program{widgets, wm, registry};
-  RunningProgram() { program.Start(); }
+  // One pass of the main loop after start-up destroys the splash.
+  RunningProgram() {
+    program.Start();
+    program.Application.ProcessMessages();
+  }
 };
 
 // Wine reports 0 for both system counts; the windows of this thread are
@@ -87,6 +91,7 @@ class Resources : public ::testing::Test {
 
 TEST_F(Resources, ThousandRebuildsLeaveTheObjectCountsFlat) {
   for (int i = 0; i < 10; ++i) P().Form1->RisiMrezo();
+  P().Application.ProcessMessages();
   const GuiObjects before = CountGuiObjects();
   RecordProperty("gdiObjects", static_cast<int>(before.gdi));
   RecordProperty("userObjects", static_cast<int>(before.user));
