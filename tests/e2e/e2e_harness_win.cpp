@@ -722,10 +722,13 @@ std::optional<RegValue> ReadValue(const char* key, const char* name) {
 bool KeyExists(const char* key) { return OpenKey(key, KEY_QUERY_VALUE) != nullptr; }
 
 void WriteDword(const char* key, const char* name, DWORD value) {
-  UniqueKey k = CreateKey(key);
   RegValue v{REG_DWORD, std::vector<BYTE>(4)};
   memcpy(v.data.data(), &value, 4);
-  if (k) SetValue(k.get(), name, v);
+  WriteValue(key, name, v);
+}
+
+void WriteValue(const char* key, const char* name, const RegValue& value) {
+  if (UniqueKey k = CreateKey(key)) SetValue(k.get(), name, value);
 }
 
 CleanRegistry::CleanRegistry() {

@@ -247,6 +247,7 @@ inline constexpr const char* kRunValue = "Tilemoor";
 std::optional<RegValue> ReadValue(const char* key, const char* name);
 bool KeyExists(const char* key);
 void WriteDword(const char* key, const char* name, DWORD value);
+void WriteValue(const char* key, const char* name, const RegValue& value);
 
 // Clears the program's settings key and its Run value for a test, and puts
 // back what was there when dropped.
