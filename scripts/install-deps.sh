@@ -3,7 +3,7 @@
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
-pkgs=(cmake g++ googletest libgtest-dev
+pkgs=(cmake g++ googletest libgtest-dev libbenchmark-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
       wine64 xvfb imagemagick x11-utils xdotool
       nsis zip unzip p7zip-full)

@@ -1,0 +1,189 @@
+// The floor: the least a tray utility needs for the work Tilemoory does,
+// written straight against Win32 with nothing in between. The benchmarks
+// hold the program against it, run for run.
+//
+//   floor.exe                          a window class, a hidden window, a tray
+//                                      icon, and a 250 ms timer whose tick makes
+//                                      the window-manager queries of one
+//                                      tracking tick
+//   floor.exe drag HWND COLUMNS ROWS   the same, plus a plain window over the
+//                                      work area: a left drag across it moves
+//                                      HWND onto the cells spanned, one
+//                                      MoveWindow per pointer move
+//
+// Plain C in all but name: no C++ library beyond headers, so its size is a
+// bare program's too.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "grid_win.h"
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 250;
+constexpr UINT WMAPP_NOTIFY = WM_APP + 1;
+
+// The titles one tracking tick looks up, in its order.
+constexpr const char* kLookedUp[] = {"Program Manager", "apptitle", "Tilemoor", "Start menu", ""};
+
+// A title as one tick reads it; the tick compares no more than this.
+struct Title {
+  char text[256] = {};
+  explicit Title(HWND window) {
+    if (GetWindowTextLengthA(window) > 0) GetWindowTextA(window, text, sizeof text);
+  }
+  bool Empty() const { return text[0] == '\0'; }
+  bool Is(const char* other) const { return std::strcmp(text, other) == 0; }
+};
+
+// The notification icon, removed again when the program ends normally.
+class TrayIcon {
+ public:
+  explicit TrayIcon(HWND owner) {
+    data_.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data_.hWnd = owner;
+    data_.uID = 1;
+    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data_.uCallbackMessage = WMAPP_NOTIFY;
+    data_.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    added_ = Shell_NotifyIconA(NIM_ADD, &data_) != FALSE;
+  }
+  ~TrayIcon() {
+    if (added_) Shell_NotifyIconA(NIM_DELETE, &data_);
+  }
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // Tells the shell only when the tip changed, as a tray icon's hint does.
+  void SetTip(const Title& tip) {
+    if (std::strncmp(tip.text, data_.szTip, sizeof data_.szTip - 1) == 0) return;
+    lstrcpynA(data_.szTip, tip.text, sizeof data_.szTip);
+    data_.uFlags = NIF_TIP;
+    if (added_) Shell_NotifyIconA(NIM_MODIFY, &data_);
+  }
+
+ private:
+  NOTIFYICONDATAA data_{};
+  bool added_ = false;
+};
+
+TrayIcon* tray = nullptr;
+HWND target = nullptr;  // the tracked window
+
+// The drag window's.
+HWND moved = nullptr;
+const bench::Grid* grid = nullptr;
+int startCol = 0, startRow = 0;
+
+// One tracking tick's queries, with the same outcome: the last qualifying
+// foreground window becomes the target and its title the tray tip.
+void Tick(HWND self) {
+  bool blocked = false;
+  for (const char* title : kLookedUp)
+    if (FindWindowA(nullptr, title) == GetForegroundWindow()) blocked = true;
+  HWND candidate = GetForegroundWindow();
+  if (Title(candidate).Empty()) candidate = target;
+  const Title title(candidate);
+  if (title.Empty() || Title(target).Is("Tilemoor") || candidate == self) blocked = true;
+  DWORD pid = 0;
+  if (candidate != nullptr && GetWindowThreadProcessId(candidate, &pid) != 0 &&
+      pid == GetCurrentProcessId())
+    blocked = true;
+  if (!blocked && candidate != nullptr) {
+    BOOL saver = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saver, 0);
+    target = candidate;
+  }
+  tray->SetTip(Title(target));
+  MSG msg;
+  for (int pass = 0; pass < 2; ++pass) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+LRESULT CALLBACK HiddenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTickTimer) {
+    Tick(window);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Place(int x, int y) {
+  const bench::Box box = grid->Selection(startCol, startRow, grid->ColumnAt(x), grid->RowAt(y));
+  MoveWindow(moved, box.left, box.top, box.width, box.height, TRUE);
+}
+
+LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetCapture(window);
+      startCol = grid->ColumnAt(x);
+      startRow = grid->RowAt(y);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == window) Place(x, y);
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseCapture();
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+HWND MakeWindow(HINSTANCE instance, const char* className, WNDPROC proc, DWORD exStyle, DWORD style,
+                RECT r) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.lpszClassName = className;
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RegisterClassA(&wc);
+  return CreateWindowExA(exStyle, className, className, style, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const HWND hidden = MakeWindow(instance, "FloorHidden", HiddenProc, 0, WS_POPUP, RECT{});
+  if (hidden == nullptr) return 1;
+  TrayIcon icon(hidden);
+  tray = &icon;
+  SetTimer(hidden, kTickTimer, kTickMs, nullptr);
+
+  const RECT work = bench::WorkArea();
+  const bench::Grid cells(__argc == 5 ? std::atoi(__argv[3]) : 1,
+                          __argc == 5 ? std::atoi(__argv[4]) : 1,
+                          GetSystemMetrics(SM_CXVIRTUALSCREEN), work.bottom - work.top);
+  if (__argc == 5 && std::strcmp(__argv[1], "drag") == 0) {
+    moved = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(__argv[2], nullptr, 10)));
+    grid = &cells;
+    const RECT r{0, 0, grid->Width(), grid->Height()};
+    const HWND drag =
+        MakeWindow(instance, "FloorDrag", DragProc, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, r);
+    if (drag == nullptr) return 1;
+    SetForegroundWindow(drag);
+  }
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

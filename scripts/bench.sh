@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs them all (the Windows ones under Wine, x86_64,
+# on private Xvfb displays), prints one table of Tilemoory against its
+# floors and writes the same table, with the date and the core count, to
+# docs/PERFORMANCE.md. Everything below the "## Notes" heading of that file
+# is kept as it was.
+#
+# Settings (environment):
+#   BENCH_REPS            repetitions of each Windows measurement (default 7)
+#   BENCH_IDLE_SECONDS    length of one idle window (default 30)
+#   BENCH_NATIVE_BUILD, BENCH_X64_BUILD, BENCH_I686_BUILD
+#                         build trees (default build/bench-native, ...)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+reps=${BENCH_REPS:-7}
+idle_seconds=${BENCH_IDLE_SECONDS:-30}
+native=$(realpath -m "${BENCH_NATIVE_BUILD:-build/bench-native}")
+x64=$(realpath -m "${BENCH_X64_BUILD:-build/bench-x86_64}")
+i686=$(realpath -m "${BENCH_I686_BUILD:-build/bench-i686}")
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+build() {  # build DIR TARGETS [cmake args...]
+  local dir=$1 targets=$2
+  shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j "$jobs" --target $targets
+}
+echo "== building" >&2
+build "$native" cell_lookup_bench >&2
+build "$x64" "tilemoory floor bench_program tilemoory_bench" \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
+build "$i686" "tilemoory floor" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
+
+work=$(mktemp -d)
+results=$work/results
+: >"$results"
+
+# ------------------------------------------------------------------- Wine
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX=$x64/bench-wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=""
+
+stop_session() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+trap 'stop_session; rm -rf "$work"' EXIT
+
+# A private Xvfb of the given size (it picks a free display number itself)
+# and a Wine virtual desktop of the same size with a taskbar.
+start_session() {  # WIDTHxHEIGHT
+  local size=$1 fdfile=$work/display
+  : >"$fdfile"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 300); do grep -q . "$fdfile" && break; sleep 0.1; done
+  grep -q . "$fdfile" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  # The marker is written only after a complete wineboot; a directory that
+  # is neither empty nor a prefix is left alone.
+  if [ ! -f "$WINEPREFIX/.ready" ]; then
+    if [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "$WINEPREFIX is not a Wine prefix; not touching it" >&2
+      exit 1
+    fi
+    rm -rf "$WINEPREFIX"
+    echo "making the Wine prefix $WINEPREFIX" >&2
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wineserver" -w
+    touch "$WINEPREFIX/.ready"
+  fi
+  "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f >/dev/null 2>&1
+  # Tilemoory starts on its defaults: a 12 x 12 grid.
+  "$wine" reg delete 'HKCU\Software\Tilemoor' /f >/dev/null 2>&1 || true
+}
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+exe=$(winpath "$x64/win32/tilemoory.exe")
+floor=$(winpath "$x64/bench/win32/floor.exe")
+driver=$x64/bench/win32/tilemoory_bench.exe
+
+echo "== cell lookup (native)" >&2
+if ! "$native/bench/cell_lookup_bench" --benchmark_repetitions="$reps" \
+  --benchmark_color=false 2>"$work/lookup.log" >"$work/lookup.out"; then
+  cat "$work/lookup.log" >&2
+  exit 1
+fi
+grep '^RESULT' "$work/lookup.out" >>"$results"
+
+program=$x64/bench/win32/bench_program.exe
+# Output of a Windows program, its RESULT lines kept.
+keep() { tr -d '\r' | grep '^RESULT' >>"$results"; }
+
+echo "== grid rebuild (Wine, 3840x2160)" >&2
+start_session 3840x2160
+"$wine" "$program" rebuild $((reps * 3)) | keep
+stop_session
+
+echo "== drag, start-up, idle (Wine, 1920x1080)" >&2
+start_session 1920x1080
+"$wine" "$program" placement $((reps * 3)) | keep
+for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
+"$wine" "$driver" drag "$exe" "$floor" "$reps" | keep
+"$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep
+"$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep
+stop_session
+
+kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
+echo "RESULT exe_i686 product $(kb "$i686/win32/tilemoory.exe")" >>"$results"
+echo "RESULT exe_i686 floor $(kb "$i686/bench/win32/floor.exe")" >>"$results"
+echo "RESULT exe_x86_64 product $(kb "$x64/win32/tilemoory.exe")" >>"$results"
+echo "RESULT exe_x86_64 floor $(kb "$x64/bench/win32/floor.exe")" >>"$results"
+
+# ------------------------------------------------------------------ table
+
+# key|row|what is measured|unit|target: rN (ratio at most N), aN (Tilemoory's
+# figure at most N) or - (none)
+rows='drag_move|1|Drag, per pointer move: 200 moves over changing cells; floor: bare MoveWindow calls|ms|r2
+drag_move_input|1b|the same; floor: a bare window that moves notepad on the same pointer moves|ms|-
+placement|1c|the placement step (Timer10Timer) inside the program, until notepad has the rectangle; floor: a bare MoveWindow|ms|-
+placement_show|1c.i|of which ShowWindow(SW_SHOWNORMAL) on the target (asynchronous)|ms|-
+placement_frame_size|1c.ii|of which the frame width and height, each change reshaping it|ms|-
+placement_frame_move|1c.iii|of which the frame left and top|ms|-
+placement_move|1c.iv|of which the move of the target (asynchronous)|ms|-
+placement_pump|1c.v|of which the pass of the message loop|ms|-
+placement_land|1c.vi|then, until notepad has taken the rectangle|ms|-
+drag_latency|2|Drag, one move: SendInput until the target rectangle changes; floor: a bare MoveWindow|ms|-
+drag_latency_frame|2.i|of which until the preview frame had the rectangle (it is placed before the target)|ms|-
+drag_latency_input|2b|the same; floor: the bare window moving notepad on the same pointer move|ms|-
+rebuild_12|3a|Grid rebuild (RisiMrezo), 1920 x 1040, 12 x 12; floor: bare GDI drawing|ms|r1.3
+rebuild_12_picture|3a.i|of which the copy into the image (nalozislike)|ms|-
+rebuild_40|3b|Grid rebuild (RisiMrezo), 3840 x 2160, 40 x 40; floor: bare GDI drawing|ms|r1.3
+rebuild_40_picture|3b.i|of which the copy into the image (nalozislike)|ms|-
+startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.5
+startup_inside|4.i|of which Program::Start inside the process, less the pause|ms|-
+startup_rebuild|4.ii|a grid rebuild at the overlay size, as Form1 creation runs one|ms|-
+idle_cpu|5|Idle: CPU time over '"$idle_seconds"' s, overlay hidden; floor: bare 250 ms tick|ms|r1.5
+exe_i686|6a|Footprint: stripped exe, i686|KB|a400
+exe_x86_64|6b|Footprint: stripped exe, x86_64|KB|-
+working_set|6c|Footprint: peak working set after a drag|MB|r1.5
+working_set_start|6c.i|peak working set after start-up, before any drag|MB|-
+lookup_x_144|7a|GetCellX, 144 cells; floor: plain linear scan|ns|-
+lookup_x_1600|7b|GetCellX, 1600 cells|ns|-
+lookup_x_3200|7c|GetCellX, 3200 cells|ns|-
+lookup_y_144|7d|GetCelly, 144 cells|ns|-
+lookup_y_1600|7e|GetCelly, 1600 cells|ns|-
+lookup_y_3200|7f|GetCelly, 3200 cells|ns|-'
+
+table=$work/table.md
+echo "$rows" | awk -F'|' -v results="$results" '
+  function sort(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+  }
+  # "median (min-max)" of the samples of one side, and the median in m[key, side]
+  function stats(key, side,   v, n, i, med) {
+    if (!((key, side) in samples)) return "-"
+    n = split(samples[key, side], v, " ")
+    for (i = 1; i <= n; i++) v[i] += 0
+    sort(v, n)
+    med = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    m[key, side] = med
+    if (n == 1) return fmt(med)
+    return fmt(med) " (" fmt(v[1]) "-" fmt(v[n]) ")"
+  }
+  function fmt(x) { return x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : sprintf("%.2f", x) }
+  BEGIN {
+    while ((getline line < results) > 0) {
+      n = split(line, w, " ")
+      key = w[2]; side = w[3]; rest = ""
+      for (i = 4; i <= n; i++) rest = rest " " w[i]
+      samples[key, side] = samples[key, side] rest
+    }
+    print "| # | Measure | Unit | Tilemoory: median (min-max) | Floor: median (min-max) | Ratio | Target | Met |"
+    print "|---|---|---|---|---|---|---|---|"
+  }
+  {
+    key = $1; p = stats(key, "product"); f = stats(key, "floor")
+    ratio = ((key, "product") in m && (key, "floor") in m && m[key, "floor"] > 0) ? m[key, "product"] / m[key, "floor"] : -1
+    target = "-"; met = "-"
+    if ($5 ~ /^r/) {
+      limit = substr($5, 2) + 0; target = "ratio <= " substr($5, 2)
+      met = (ratio < 0) ? "no figure" : (ratio <= limit ? "yes" : "no")
+    } else if ($5 ~ /^a/) {
+      limit = substr($5, 2) + 0; target = "<= " substr($5, 2) " " $4
+      met = ((key, "product") in m) ? (m[key, "product"] <= limit ? "yes" : "no") : "no figure"
+    }
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3, $4, p, f, (ratio < 0 ? "-" : sprintf("%.2f", ratio)), target, met
+  }' >"$table"
+
+echo
+cat "$table"
+
+# --------------------------------------------------------- docs/PERFORMANCE.md
+
+doc=docs/PERFORMANCE.md
+notes=$work/notes
+if [ -f "$doc" ] && grep -q '^## Notes' "$doc"; then
+  sed -n '/^## Notes/,$p' "$doc" >"$notes"
+else
+  printf '## Notes\n' >"$notes"
+fi
+{
+  echo "# Performance"
+  echo
+  echo "Written by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores"
+  echo "($(uname -m), $("$wine" --version 2>/dev/null), Xvfb). $reps repetitions of each"
+  echo "Windows measurement; the ratio is of the two medians of the same run."
+  echo
+  cat "$table"
+  echo
+  cat "$notes"
+} >"$doc.tmp"
+mv "$doc.tmp" "$root/$doc"
+echo
+echo "Written to $doc" >&2
