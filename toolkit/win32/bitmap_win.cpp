@@ -55,14 +55,19 @@ void Win32Bitmap::RoundRect(int x1, int y1, int x2, int y2, int ellipseW, int el
 
 std::unique_ptr<Win32Bitmap> Win32Bitmap::Copy() const {
   auto copy = std::make_unique<Win32Bitmap>();
-  copy->SetSize(width_, height_);
-  if (bits_ != nullptr && copy->bits_ != nullptr) {
-    GdiFlush();  // GDI may still be drawing into the bits
-    std::memcpy(copy->bits_, bits_, static_cast<std::size_t>(Stride()) * height_);
-  }
-  copy->SetPen(penColour_, penWidth_);
-  copy->SetBrush(brushColour_);
+  copy->CopyFrom(*this);
   return copy;
+}
+
+void Win32Bitmap::CopyFrom(const Win32Bitmap& other) {
+  if (other.width_ != width_ || other.height_ != height_ || bits_ == nullptr)
+    SetSize(other.width_, other.height_);
+  if (other.bits_ != nullptr && bits_ != nullptr) {
+    GdiFlush();  // GDI may still be drawing into either picture
+    std::memcpy(bits_, other.bits_, static_cast<std::size_t>(Stride()) * height_);
+  }
+  SetPen(other.penColour_, other.penWidth_);
+  SetBrush(other.brushColour_);
 }
 
 COLORREF Win32Bitmap::Pixel(int x, int y) const {

@@ -24,6 +24,10 @@ class Win32Bitmap final : public tk::BitmapPeer {
   std::unique_ptr<tk::BitmapPeer> Clone() const override { return Copy(); }
 
   std::unique_ptr<Win32Bitmap> Copy() const;
+  // Takes the other picture's pixels, keeping its own memory when the sizes
+  // match: a fresh copy of a desktop-sized picture costs more in new pages
+  // than in copying.
+  void CopyFrom(const Win32Bitmap& other);
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The DC the picture is selected into, for BitBlt.

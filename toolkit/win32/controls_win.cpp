@@ -141,7 +141,11 @@ class ImageWindow final : public ControlWindow {
   }
 
   void SetPicture(const tk::BitmapPeer& picture) override {
-    picture_ = static_cast<const Win32Bitmap&>(picture).Copy();
+    const auto& source = static_cast<const Win32Bitmap&>(picture);
+    if (picture_)
+      picture_->CopyFrom(source);
+    else
+      picture_ = source.Copy();
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
 

@@ -163,14 +163,22 @@ std::string Win32WidgetSet::ApplicationTitle() const {
   return name;
 }
 
+// comdlg32 is loaded when the chooser first opens: under Wine it brings the
+// printing stack with it, which every start would otherwise pay for.
 bool Win32WidgetSet::ChooseColour(Colour initial, Colour& chosen) {
+  using ChooseColorFn = BOOL(WINAPI*)(LPCHOOSECOLORA);
+  static const HMODULE comdlg = LoadLibraryA("comdlg32.dll");
+  const auto chooseColor =
+      comdlg ? reinterpret_cast<ChooseColorFn>(reinterpret_cast<void*>(GetProcAddress(comdlg, "ChooseColorA")))
+             : nullptr;
+  if (chooseColor == nullptr) return false;
   CHOOSECOLORA cc{};
   cc.lStructSize = sizeof(cc);
   cc.hwndOwner = GetActiveWindow();
   cc.rgbResult = ToColorRef(initial);
   cc.lpCustColors = customColours_.data();
   cc.Flags = CC_FULLOPEN | CC_RGBINIT;
-  if (!ChooseColorA(&cc)) return false;
+  if (!chooseColor(&cc)) return false;
   chosen = static_cast<Colour>(cc.rgbResult & 0xFFFFFF);
   return true;
 }
