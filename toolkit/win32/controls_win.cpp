@@ -18,13 +18,13 @@ constexpr DWORD kChildExStyle = WS_EX_NOPARENTNOTIFY;
 // default draws white.
 constexpr COLORREF kDefaultText = RGB(255, 255, 255);
 
-HFONT MakeFont(const tk::FontSpec& spec) {
+HFONT MakeFont(const tk::FontSpec& wanted) {
   LOGFONTA base{};
   GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(base), &base);
   // A face the system lacks ("Segoe UI" under Wine) is mapped to the nearest.
-  const char* face = spec.face.empty() ? base.lfFaceName : spec.face.c_str();
-  const int height = spec.height > 0 ? -spec.height : base.lfHeight;  // negative: character height
-  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, spec.underline ? TRUE : FALSE, FALSE,
+  const char* face = wanted.face.empty() ? base.lfFaceName : wanted.face.c_str();
+  const int height = wanted.height > 0 ? -wanted.height : base.lfHeight;  // negative: character height
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, wanted.underline ? TRUE : FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face);
 }
@@ -456,19 +456,19 @@ Colour ControlWindow::ParentColour() const {
 }
 
 tk::FontSpec ControlWindow::EffectiveFont() const {
-  tk::FontSpec spec = control_.font;
+  tk::FontSpec wanted = control_.font;
   const tk::FontSpec& inherited = control_.Owner().font;
-  if (spec.face.empty()) spec.face = inherited.face;
-  if (spec.height <= 0) spec.height = inherited.height;
-  if (spec.colour == 0) spec.colour = inherited.colour;
-  return spec;
+  if (wanted.face.empty()) wanted.face = inherited.face;
+  if (wanted.height <= 0) wanted.height = inherited.height;
+  if (wanted.colour == 0) wanted.colour = inherited.colour;
+  return wanted;
 }
 
 HFONT ControlWindow::Font() {
-  const tk::FontSpec spec = EffectiveFont();
-  if (!font_ || !SameFont(spec, fontSpec_)) {
-    font_.Reset(MakeFont(spec));
-    fontSpec_ = spec;
+  const tk::FontSpec wanted = EffectiveFont();
+  if (!font_ || !SameFont(wanted, fontSpec_)) {
+    font_.Reset(MakeFont(wanted));
+    fontSpec_ = wanted;
   }
   return font_.Get();
 }
