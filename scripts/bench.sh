@@ -219,8 +219,8 @@ fi
   echo "# Performance"
   echo
   echo "Written by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores"
-  echo "($(uname -m), $("$wine" --version 2>/dev/null), Xvfb). $reps repetitions of each"
-  echo "Windows measurement; the ratio is of the two medians of the same run."
+  echo "($(uname -m), $("$wine" --version 2>/dev/null), Xvfb). Every Windows figure is over"
+  echo "at least $reps repetitions; the ratio is of the two medians of the same run."
   echo
   cat "$table"
   echo

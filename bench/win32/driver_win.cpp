@@ -331,10 +331,10 @@ DragFigures Drive(const Grid& grid, Cell start, HWND target,
                   const std::function<void(POINT, const Box&)>& move, HWND frame = nullptr) {
   DragFigures out;
   double frameMs = -1;
-  // Sends move k and waits until the target has its rectangle. A pointer
-  // move that Wine loses to the echo of the one before (the echo arrives
-  // after it and the queue merges the two) is sent again, a pixel aside,
-  // after a second; the wait counts in full.
+  // Sends move k and waits until the target has its rectangle. A move that
+  // has not landed after a second is sent again, a pixel aside: Wine can
+  // lose a pointer move to the late echo of the one before (the echo comes
+  // after it and the queue merges the two). The wait counts in full.
   const auto step = [&](int k) {
     const Cell c = MoveCell(k, grid);
     const Box want = grid.Selection(start.col, start.row, c.col, c.row);
@@ -441,7 +441,8 @@ auto Attempt(const char* what, HWND target, Phase phase) {
 
 void Resent(const char* who, const DragFigures& f) {
   if (f.resent > 0)
-    std::fprintf(stderr, "drag: %s: %d of %d moves lost to a pointer echo and sent again\n", who,
+    std::fprintf(stderr,
+                 "drag: %s: %d of %d moves did not land within a second and were sent again\n", who,
                  f.resent, kMoves + kLatencySamples);
 }
 

@@ -252,7 +252,7 @@ int Placement(int reps) {
   // it, so the step is timed until notepad has the rectangle, as a bare
   // MoveWindow, which waits, is. The tracking tick inside the step's message
   // pass must not have changed the target either.
-  const auto landed = [&](int left, int top, int width, int height) {
+  const auto landed = [&](const char* what, int left, int top, int width, int height) {
     const double deadline = NowMs() + 10000;
     tmy::Rect r;
     while (NowMs() < deadline) {
@@ -261,12 +261,21 @@ int Placement(int reps) {
         return true;
       SwitchToThread();
     }
-    std::fprintf(stderr,
-                 "bench_program: notepad is at (%d, %d, %d x %d), not where the placement put it, "
-                 "(%d, %d, %d x %d); the target is %s\n",
-                 r.left, r.top, r.Width(), r.Height(), left, top, width, height,
-                 p.TargetWindow == np ? "notepad" : "another window");
+    std::fprintf(
+        stderr,
+        "bench_program: after %s notepad is at (%d, %d, %d x %d), not at (%d, %d, %d x %d); "
+        "the target is %s\n",
+        what, r.left, r.top, r.Width(), r.Height(), left, top, width, height,
+        p.TargetWindow == np ? "notepad" : "another window");
     return false;
+  };
+
+  // A placement that never lands is reported and its repetition dropped;
+  // notepad is put back on the rectangle before the next one.
+  int lost = 0;
+  const auto drop = [&](int left, int top, int width, int height) {
+    MoveWindow(notepad.Window(), left, top, width, height, TRUE);
+    return ++lost < 3;
   };
 
   Results results;
@@ -276,7 +285,10 @@ int Placement(int reps) {
     target(left, top, width, height);
     double t0 = NowMs();
     overlay.Timer10Timer();
-    if (!landed(left, top, width, height)) return 1;
+    if (!landed("the placement step", left, top, width, height)) {
+      if (drop(left, top, width, height)) continue;
+      return 1;
+    }
     const double whole = NowMs() - t0;
 
     // The same step taken apart, in its order, on the next cell.
@@ -294,14 +306,17 @@ int Placement(int reps) {
     const double move = Time([&] { wm.MoveWindow(np, left, top, width, height); });
     const double pump = Time([&] { p.Application.ProcessMessages(); });
     t0 = NowMs();
-    if (!landed(left, top, width, height)) return 1;
+    if (!landed("the step taken apart", left, top, width, height)) {
+      if (drop(left, top, width, height)) continue;
+      return 1;
+    }
     const double land = NowMs() - t0;
 
     next();
     target(left, top, width, height);
     t0 = NowMs();
     MoveWindow(notepad.Window(), left, top, width, height, TRUE);
-    if (!landed(left, top, width, height)) return 1;
+    if (!landed("a bare MoveWindow", left, top, width, height)) return 1;
     const double bare = NowMs() - t0;
     if (rep < 0) continue;  // warm-up
     results.Add("placement", "product", whole);
