@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "clock_win.h"
 #include "grid_win.h"
 
 namespace bench {
@@ -30,17 +31,6 @@ namespace {
 using Samples = std::vector<double>;
 
 // ------------------------------------------------------------------ time
-
-double NowMs() {
-  static const double perMs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / perMs;
-}
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
 

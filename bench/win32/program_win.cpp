@@ -37,23 +37,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "clock_win.h"
+
+using bench::NowMs;
 
 namespace {
 
 using Samples = std::vector<double>;
 using tmy::win32::GdiObject;
 using tmy::win32::SelectScope;
-
-double NowMs() {
-  static const double perMs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1000.0;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / perMs;
-}
 
 double Time(const std::function<void()>& work) {
   const double t0 = NowMs();
