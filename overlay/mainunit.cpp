@@ -222,10 +222,13 @@ void TForm1::Timer10Timer() {
       const int width = Round(w);
       const int height = Round(h);
       TfakeOkno& frame = *p_.fakeOkno;
-      frame.SetWidth(width);
-      frame.SetHeight(height);
-      frame.SetLeft(left);
-      frame.SetTop(top);
+      {
+        const tk::Form::BoundsBatch oneMove(frame);
+        frame.SetWidth(width);
+        frame.SetHeight(height);
+        frame.SetLeft(left);
+        frame.SetTop(top);
+      }
       if (p_.LiveMove)
         p_.wm.MoveWindow(p_.TargetWindow, frame.Left(), frame.Top(), frame.Width(),
                          frame.Height());

@@ -135,14 +135,18 @@ rows='drag_move|1|Drag, per pointer move: 200 moves over changing cells; floor: 
 drag_move_input|1b|the same; floor: a bare window that moves notepad on the same pointer moves|ms|-
 placement|1c|the placement step (Timer10Timer) inside the program, until notepad has the rectangle; floor: a bare MoveWindow|ms|-
 placement_show|1c.i|of which ShowWindow(SW_SHOWNORMAL) on the target (asynchronous)|ms|-
-placement_frame_size|1c.ii|of which the frame width and height, each change reshaping it|ms|-
-placement_frame_move|1c.iii|of which the frame left and top|ms|-
-placement_move|1c.iv|of which the move of the target (asynchronous)|ms|-
-placement_pump|1c.v|of which the pass of the message loop|ms|-
-placement_land|1c.vi|then, until notepad has taken the rectangle|ms|-
+placement_frame|1c.ii|of which the frame: width, height, left and top, reshaped at each size change, its window moved once|ms|-
+placement_move|1c.iii|of which the move of the target (asynchronous)|ms|-
+placement_pump|1c.iv|of which the pass of the message loop|ms|-
+placement_land|1c.v|then, until notepad has taken the rectangle|ms|-
 drag_latency|2|Drag, one move: SendInput until the target rectangle changes; floor: a bare MoveWindow|ms|-
 drag_latency_frame|2.i|of which until the preview frame had the rectangle (it is placed before the target)|ms|-
 drag_latency_input|2b|the same; floor: the bare window moving notepad on the same pointer move|ms|-
+drag_cpu_program|2c|CPU time per move of row 1b's drag: the program; floor: the bare window|ms|-
+drag_cpu_notepad|2c.i|the same, of notepad, the target|ms|-
+drag_cpu_server|2c.ii|the same, of the Wine server|ms|-
+drag_cpu_x|2c.iii|the same, of the X server|ms|-
+drag_cpu_shell|2c.iv|the same, of the shell (explorer.exe)|ms|-
 rebuild_12|3a|Grid rebuild (RisiMrezo), 1920 x 1040, 12 x 12; floor: bare GDI drawing|ms|r1.3
 rebuild_12_picture|3a.i|of which the copy into the image (nalozislike)|ms|-
 rebuild_40|3b|Grid rebuild (RisiMrezo), 3840 x 2160, 40 x 40; floor: bare GDI drawing|ms|r1.3

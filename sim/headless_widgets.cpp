@@ -37,7 +37,10 @@ class HeadlessForm : public tk::FormPeer {
 
   WindowHandle Handle() override { return handle_; }
   void SetBounds(int l, int t, int w, int h) override {
-    if (SimWindow* win = W()) win->rect = win->normalRect = {l, t, l + w, t + h};
+    if (SimWindow* win = W()) {
+      win->rect = win->normalRect = {l, t, l + w, t + h};
+      ++win->boundsSets;
+    }
   }
   void SetVisible(bool visible) override {
     ws_.Desktop().SetVisible(handle_, visible);

@@ -28,6 +28,7 @@ struct SimWindow {
   Rect region;  // the window region's box, empty when none is set
   int regionEllipse = 0;
   int regionSets = 0;
+  int boundsSets = 0;  // moves and sizes of one of the program's forms
 };
 
 class SimDesktop : public WindowManager {

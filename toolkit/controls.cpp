@@ -120,13 +120,21 @@ Form::Form(Application& app, const std::string& caption, BorderStyle border)
   peer_->SetCaption(caption);
 }
 
+void Form::ApplyBounds() {
+  boundsPending_ = false;
+  peer_->SetBounds(left_, top_, width_, height_);
+}
+
 void Form::SetBounds(int left, int top, int width, int height) {
   const bool resized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  peer_->SetBounds(left, top, width, height);
+  if (boundsBatches_ > 0)
+    boundsPending_ = true;
+  else
+    ApplyBounds();
   if (resized) {
     LayoutAligned();
     if (OnResize) OnResize();

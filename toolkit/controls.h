@@ -208,6 +208,24 @@ class Form {
   // Raises OnResize when the size changes.
   void SetBounds(int left, int top, int width, int height);
 
+  // While one lives, the form takes every bounds change and raises OnResize
+  // at once, but its window is moved only once, when the last one ends: a
+  // handler that sets Width, Height, Left and Top in turn on a shown window
+  // (the preview frame, at every step of a drag) then costs the window
+  // system one move rather than four.
+  class BoundsBatch {
+   public:
+    explicit BoundsBatch(Form& form) : form_(form) { ++form_.boundsBatches_; }
+    ~BoundsBatch() {
+      if (--form_.boundsBatches_ == 0 && form_.boundsPending_) form_.ApplyBounds();
+    }
+    BoundsBatch(const BoundsBatch&) = delete;
+    BoundsBatch& operator=(const BoundsBatch&) = delete;
+
+   private:
+    Form& form_;
+  };
+
   const std::string& Caption() const { return caption_; }
   BorderStyle Border() const { return border_; }
   void SetAlphaBlend(bool on, int value);
@@ -270,6 +288,7 @@ class Form {
   friend class Application;
   void DoClose();
   void LayoutAligned();
+  void ApplyBounds();
 
   Application& app_;
   std::unique_ptr<FormPeer> peer_;
@@ -277,6 +296,8 @@ class Form {
   std::string caption_;
   BorderStyle border_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int boundsBatches_ = 0;
+  bool boundsPending_ = false;
   bool alphaOn_ = false;
   int alphaValue_ = 255;
   WindowState state_ = WindowState::Normal;

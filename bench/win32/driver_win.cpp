@@ -15,7 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -159,6 +162,32 @@ double CpuMs(const std::string& unixProcess) {
   for (const std::string& task : Entries(unixProcess + "\\task"))
     ns += std::strtod(ReadAll(unixProcess + "\\task\\" + task + "\\schedstat").c_str(), nullptr);
   return ns / 1e6;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// CPU time, in ms, of the Unix processes whose command line holds a given
+// text (a Windows program's path, "wineserver", "Xvfb"), by the name it is
+// given under. A drag costs work in several processes besides the one
+// driven: the Wine server, the X server, the target repainting itself.
+using CpuAccount = std::map<std::string, double>;
+
+CpuAccount CpuByName(const std::vector<std::pair<std::string, std::string>>& names) {
+  CpuAccount ms;
+  for (const std::string& pid : Entries("Z:\\proc")) {
+    std::string line = ReadAll("Z:\\proc\\" + pid + "\\cmdline");
+    line = Lower(line.substr(0, line.find('\0')));
+    for (const auto& [name, text] : names)
+      if (line.find(Lower(text)) != std::string::npos) {
+        ms[name] += CpuMs("Z:\\proc\\" + pid);
+        break;
+      }
+  }
+  return ms;
 }
 
 // --------------------------------------------------------------- windows
@@ -340,7 +369,7 @@ DragFigures Drive(const Grid& grid, Cell start, HWND target,
           if (resend > 0) ++out.resent;
           return std::pair(NowMs() - t0, resend == 0);
         }
-        SwitchToThread();
+        Breathe();
       }
       if (resend == kMaxResends)
         Fail("the target never took the rectangle of move " + std::to_string(k));
@@ -439,7 +468,33 @@ void Resent(const char* who, const DragFigures& f) {
 struct DragRun {
   DragFigures figures;
   double startWs = 0, endWs = 0;  // peak working set after start-up, after the drag
+  CpuAccount cpuPerMove;          // ms of CPU per move, by process
 };
+
+// The processes a pointer-driven drag keeps busy, the driven program first.
+const char* const kCpuNames[] = {"program", "notepad", "server", "x", "shell"};
+
+std::vector<std::pair<std::string, std::string>> DragProcesses(const std::string& program) {
+  return {{"program", program},
+          {"notepad", "notepad.exe"},
+          {"server", "wineserver"},
+          {"x", "Xvfb"},
+          {"shell", "explorer.exe"}};
+}
+
+// Drives a drag and adds up what it cost each process, per move.
+DragFigures DriveCounted(const std::string& program, CpuAccount& perMove,
+                         const std::function<DragFigures()>& drive) {
+  const auto processes = DragProcesses(program);
+  const CpuAccount before = CpuByName(processes);
+  DragFigures figures = drive();
+  const CpuAccount after = CpuByName(processes);
+  for (const auto& [name, ms] : after) {
+    const auto was = before.find(name);
+    perMove[name] = (ms - (was != before.end() ? was->second : 0)) / (kMoves + kLatencySamples);
+  }
+  return figures;
+}
 
 int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   const Grid grid = Grid::OfDesktop(kColumns * Monitors());
@@ -468,7 +523,8 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     PointAt(grid, start);
     {
       LeftButtonHeld held;
-      run.figures = Drive(grid, start, target, pointer, frame);
+      run.figures = DriveCounted(tilemoory, run.cpuPerMove,
+                                 [&] { return Drive(grid, start, target, pointer, frame); });
     }
     if (!WaitUntil([&] { return !IsWindowVisible(Overlay(app.Id())); }))
       Fail("the grid stayed after the release");
@@ -492,7 +548,8 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     PointAt(grid, start);
     {
       LeftButtonHeld held;
-      run.figures = Drive(grid, start, target, pointer);
+      run.figures =
+          DriveCounted(floor, run.cpuPerMove, [&] { return Drive(grid, start, target, pointer); });
     }
     run.endWs = app.PeakWorkingSetMb();
     return run;
@@ -501,6 +558,7 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Samples product, productLatency, productFrameLatency, productWs, productStartWs;
   Samples bare, bareLatency;
   Samples input, inputLatency, inputWs, inputStartWs;
+  std::map<std::string, Samples> productCpu, inputCpu;
   const auto append = [](Samples& to, const Samples& from) {
     to.insert(to.end(), from.begin(), from.end());
   };
@@ -513,6 +571,7 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     append(productFrameLatency, p.figures.frameLatency);
     productStartWs.push_back(p.startWs);
     productWs.push_back(p.endWs);
+    for (const auto& [name, ms] : p.cpuPerMove) productCpu[name].push_back(ms);
 
     const DragFigures b = Attempt("bare MoveWindow", target, bareDrag);
     Resent("bare MoveWindow", b);
@@ -525,6 +584,7 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     append(inputLatency, i.figures.latency);
     inputStartWs.push_back(i.startWs);
     inputWs.push_back(i.endWs);
+    for (const auto& [name, ms] : i.cpuPerMove) inputCpu[name].push_back(ms);
   }
   Print("drag_move", "product", product);
   Print("drag_move", "floor", bare);
@@ -535,6 +595,11 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Print("drag_latency_frame", "product", productFrameLatency);
   Print("drag_latency_input", "product", productLatency);
   Print("drag_latency_input", "floor", inputLatency);
+  for (const char* name : kCpuNames) {
+    const std::string key = std::string("drag_cpu_") + name;
+    if (productCpu.count(name) != 0) Print(key.c_str(), "product", productCpu[name]);
+    if (inputCpu.count(name) != 0) Print(key.c_str(), "floor", inputCpu[name]);
+  }
   Print("working_set", "product", productWs);
   Print("working_set", "floor", inputWs);
   Print("working_set_start", "product", productStartWs);

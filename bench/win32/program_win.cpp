@@ -251,7 +251,7 @@ int Placement(int reps) {
       if (p.TargetWindow == np && wm.GetWindowRect(np, r) && r.left == left && r.top == top &&
           r.Width() == width && r.Height() == height)
         return true;
-      SwitchToThread();
+      bench::Breathe();
     }
     std::fprintf(
         stderr,
@@ -287,11 +287,10 @@ int Placement(int reps) {
     next();
     target(left, top, width, height);
     const double show = Time([&] { wm.ShowWindow(np, tmy::kSwShowNormal); });
-    const double sizes = Time([&] {
+    const double bounds = Time([&] {
+      const tmy::tk::Form::BoundsBatch oneMove(frame);
       frame.SetWidth(width);
       frame.SetHeight(height);
-    });
-    const double moves = Time([&] {
       frame.SetLeft(left);
       frame.SetTop(top);
     });
@@ -314,8 +313,7 @@ int Placement(int reps) {
     results.Add("placement", "product", whole);
     results.Add("placement", "floor", bare);
     results.Add("placement_show", "product", show);
-    results.Add("placement_frame_size", "product", sizes);
-    results.Add("placement_frame_move", "product", moves);
+    results.Add("placement_frame", "product", bounds);
     results.Add("placement_move", "product", move);
     results.Add("placement_pump", "product", pump);
     results.Add("placement_land", "product", land);

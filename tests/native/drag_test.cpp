@@ -57,6 +57,7 @@ TEST_P(DragPlacement, FrameAndTargetLandOnTheSelectedCells) {
   const TfakeOkno& frame = *program.fakeOkno;
   EXPECT_EQ((Rect{frame.Left(), frame.Top(), frame.Left() + frame.Width(), frame.Top() + frame.Height()}),
             c.expected);
+  EXPECT_EQ(desktop.Find(program.fakeOkno->Handle())->rect, c.expected);
   EXPECT_TRUE(frame.Visible());
 }
 
@@ -70,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"PastBottomRight", 330, 100, 2500, 1300, {320, 87, 1920, 1040}},
         DragCase{"PastTopLeft", 330, 100, -50, -50, {0, 0, 480, 173}}),
     [](const auto& info) { return info.param.name; });
+
+// Width, height, left and top are set one by one and the frame reshapes at
+// each size change, but its window is moved once per step, after the four.
+TEST_F(DragTest, EachStepMovesTheFrameWindowOnceAndReshapesItPerSizeChange) {
+  sim::SimWindow& frame = *desktop.Find(program.fakeOkno->Handle());
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  const int moves = frame.boundsSets, shapes = frame.regionSets;
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(frame.boundsSets - moves, 1);
+  EXPECT_EQ(frame.regionSets - shapes, 2);
+  EXPECT_EQ(frame.region, (Rect{0, 0, 480, 260}));
+  EXPECT_EQ(frame.rect, (Rect{320, 87, 800, 347}));
+}
 
 TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);

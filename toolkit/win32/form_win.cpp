@@ -28,8 +28,13 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
   RECT outer{0, 0, std::max(width, 0), std::max(height, 0)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
-  SetWindowPos(hwnd, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  OffsetRect(&outer, left - outer.left, top - outer.top);
+  // Moving a layered window costs Wine a new surface even when nothing
+  // changes.
+  RECT now{};
+  if (GetWindowRect(hwnd, &now) && EqualRect(&now, &outer)) return;
+  SetWindowPos(hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetVisible(bool visible) {
