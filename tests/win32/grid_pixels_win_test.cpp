@@ -143,6 +143,33 @@ INSTANTIATE_TEST_SUITE_P(
             "w1366_h1040_4", 1366, 1040, 4, {0, 342, 683, 1024, 1366}, {0, 260, 520, 780, 1040}}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
+// The image takes the grid picture without copying it; neither may then see
+// the other's later drawing.
+TEST(PictureSharing, ACopyKeepsItsPixelsWhenEitherIsDrawnOnOrResized) {
+  const auto fill = [](Win32Bitmap& b, Colour c) {
+    b.SetPen(c, 1);
+    b.SetBrush(c);
+    b.Rectangle(0, 0, b.Width(), b.Height());
+  };
+  Win32Bitmap original;
+  original.SetSize(40, 20);
+  fill(original, kBack);
+  const auto copy = original.Copy();
+  EXPECT_TRUE(copy->SharesPixelsWith(original));
+
+  fill(original, kGrid);
+  EXPECT_FALSE(copy->SharesPixelsWith(original));
+  EXPECT_EQ(original.Pixel(5, 5), static_cast<COLORREF>(kGrid));
+  EXPECT_EQ(copy->Pixel(5, 5), static_cast<COLORREF>(kBack));
+
+  auto second = copy->Copy();
+  second->SetSize(10, 10);
+  EXPECT_EQ(copy->Width(), 40);
+  EXPECT_EQ(copy->Pixel(39, 19), static_cast<COLORREF>(kBack));
+  fill(*second, kGrid);
+  EXPECT_EQ(copy->Pixel(5, 5), static_cast<COLORREF>(kBack));
+}
+
 class GridLookup : public GridFixture {};
 
 TEST_F(GridLookup, ColumnOfAPointBesideAndOnAnEdge) {

@@ -141,11 +141,7 @@ class ImageWindow final : public ControlWindow {
   }
 
   void SetPicture(const tk::BitmapPeer& picture) override {
-    const auto& source = static_cast<const Win32Bitmap&>(picture);
-    if (picture_)
-      picture_->CopyFrom(source);
-    else
-      picture_ = source.Copy();
+    picture_ = static_cast<const Win32Bitmap&>(picture).Copy();
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
 

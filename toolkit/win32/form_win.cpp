@@ -199,6 +199,7 @@ HWND FormWindow::ContainerFor(const tk::Control* parent) {
 
 HWND FormWindow::Tooltip() {
   if (tooltip_ == nullptr || !IsWindow(tooltip_)) {
+    Win32WidgetSet::LoadCommonControls();
     // Always shown, also while the form is not the active window.
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,

@@ -83,11 +83,6 @@ Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
   icon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
 
-  INITCOMMONCONTROLSEX icc{};
-  icc.dwSize = sizeof(icc);
-  icc.dwICC = ICC_BAR_CLASSES;  // the trackbar and the tooltips
-  InitCommonControlsEx(&icc);
-
   RegisterClasses(instance, icon_);
   timerWindow_ = std::make_unique<HiddenWindow>(*this, HWND_MESSAGE);
   ownerWindow_ = std::make_unique<HiddenWindow>(*this, nullptr);
@@ -161,6 +156,26 @@ std::string Win32WidgetSet::ApplicationTitle() const {
   name.erase(0, name.find_last_of("\\/") + 1);
   if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+// Loaded when the first system control or tooltip is made, not imported:
+// under Wine, loading comctl32 with its theming takes about as long as the
+// whole rest of the way to the tray icon, and the tray form needs none of it.
+// Through the manifest's activation context this is common controls 6.
+void Win32WidgetSet::LoadCommonControls() {
+  static const bool loaded = [] {
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE comctl = LoadLibraryA("comctl32.dll");
+    const auto init = comctl ? reinterpret_cast<InitFn>(reinterpret_cast<void*>(
+                                   GetProcAddress(comctl, "InitCommonControlsEx")))
+                             : nullptr;
+    if (init == nullptr) return false;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_BAR_CLASSES;  // the trackbar and the tooltips
+    return init(&icc) != FALSE;
+  }();
+  (void)loaded;
 }
 
 // comdlg32 is loaded when the chooser first opens: under Wine it brings the

@@ -40,6 +40,9 @@ class Win32WidgetSet : public tk::WidgetSet {
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool ChooseColour(Colour initial, Colour& chosen) override;
+  // Before the first window of a system class (edit, button, trackbar,
+  // tooltip) is made.
+  static void LoadCommonControls();
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   // The title a message box without a caption of its own shows.
   std::string ApplicationTitle() const;
