@@ -77,6 +77,11 @@ void TForm1::FormCreate() {
 void TForm1::FormResize() { RisiMrezo(); }
 
 void TForm1::RisiMrezo() {
+  // The image lets go of the old picture first, so a rebuild never holds two
+  // desktop-sized pictures at once. Nothing is painted before nalozislike
+  // gives it the new one: the rebuild runs no message loop.
+  Tabla.ClearPicture();
+  p_.GridBitmap.reset();
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   tk::Bitmap& bmp = *p_.GridBitmap;
   bmp.SetSize(Tabla.Width(), Tabla.Height());

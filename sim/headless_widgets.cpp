@@ -21,6 +21,7 @@ class HeadlessControl : public tk::ControlPeer {
   void SetPicture(const tk::BitmapPeer& p) override {
     S().picture = static_cast<const HeadlessBitmap&>(p);
   }
+  void ClearPicture() override { S().picture = HeadlessBitmap{}; }
 
  private:
   ControlState& S() { return ws_.StateOf(control_); }

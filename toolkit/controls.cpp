@@ -45,6 +45,11 @@ void Control::DoClick() {
   if (OnClick) OnClick();
 }
 
+void Image::ClearPicture() {
+  pictureWidth_ = pictureHeight_ = 0;
+  Peer().ClearPicture();
+}
+
 void Image::SetPicture(const Bitmap& bitmap) {
   pictureWidth_ = bitmap.Width();
   pictureHeight_ = bitmap.Height();

@@ -114,6 +114,8 @@ class Image : public Control {
   Image(Form& form, Control* parent) : Control(form, ControlKind::Image, parent) {}
   // Shows a copy of the bitmap at the top-left corner, unscaled.
   void SetPicture(const Bitmap& bitmap);
+  // Shows nothing, and lets go of the picture's memory.
+  void ClearPicture();
   int PictureWidth() const { return pictureWidth_; }
   int PictureHeight() const { return pictureHeight_; }
 

@@ -61,6 +61,7 @@ class ControlPeer {
   virtual void SetChecked(bool checked) = 0;
   virtual void SetColour(Colour colour) = 0;
   virtual void SetPicture(const BitmapPeer& picture) = 0;
+  virtual void ClearPicture() = 0;
 };
 
 class FormPeer {

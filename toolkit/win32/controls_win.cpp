@@ -144,6 +144,10 @@ class ImageWindow final : public ControlWindow {
     picture_ = static_cast<const Win32Bitmap&>(picture).Copy();
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
+  void ClearPicture() override {
+    picture_.reset();
+    InvalidateRect(Hwnd(), nullptr, FALSE);
+  }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {

@@ -29,6 +29,7 @@ class ControlWindow : public Window, public tk::ControlPeer {
   void SetChecked(bool) override {}
   void SetColour(Colour) override {}
   void SetPicture(const tk::BitmapPeer&) override {}
+  void ClearPicture() override {}
 
   // What a container window passes on to the control a notification is about.
   virtual void OnCommand(WORD) {}
