@@ -142,7 +142,7 @@ placement_land|1c.v|then, until notepad has taken the rectangle|ms|-
 drag_latency|2|Drag, one move: SendInput until the target rectangle changes; floor: a bare MoveWindow|ms|-
 drag_latency_frame|2.i|of which until the preview frame had the rectangle (it is placed before the target)|ms|-
 drag_latency_input|2b|the same; floor: the bare window moving notepad on the same pointer move|ms|-
-drag_cpu_program|2c|CPU time per move of row 1b's drag: the program; floor: the bare window|ms|-
+drag_cpu_program|2c|CPU time per move in the drags of row 1b: the program; floor: the bare window|ms|-
 drag_cpu_notepad|2c.i|the same, of notepad, the target|ms|-
 drag_cpu_server|2c.ii|the same, of the Wine server|ms|-
 drag_cpu_x|2c.iii|the same, of the X server|ms|-

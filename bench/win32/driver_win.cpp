@@ -71,10 +71,17 @@ class Process {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-      Fail("cannot start " + commandLine);
+    // Wine now and then refuses a start for a moment, right after a program
+    // was ended; the figure is taken from a start that went through.
+    for (int attempt = 1;; ++attempt) {
+      std::string line = commandLine;
+      if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                         &pi))
+        break;
+      if (attempt == 3)
+        Fail("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+      Sleep(500);
+    }
     CloseHandle(pi.hThread);
     handle_.reset(pi.hProcess);
     id_ = pi.dwProcessId;
