@@ -139,6 +139,49 @@ TEST_F(WidgetsTest, ShowRaisesActivationAndTheCloseBoxOnlyHides) {
   EXPECT_TRUE(IsWindow(hwnd)) << "the close box destroyed the window";
 }
 
+// The image paints what needs painting, band by band; every band must land
+// where it belongs, a partial repaint as much as the first one.
+TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
+  constexpr COLORREF kTop = RGB(0x20, 0x40, 0xC0), kBottom = RGB(0xC0, 0x80, 0x10);
+  tk::Form form(app, "Picture", tk::BorderStyle::None);
+  form.colour = 0x305070;
+  form.SetBounds(0, 0, 320, 240);
+  auto& image = form.Add<tk::Image>(nullptr);
+  image.SetBounds(0, 0, 320, 240);
+  tk::Bitmap picture(widgets);
+  picture.SetSize(300, 200);
+  picture.SetPen(kTop, 1);
+  picture.SetBrush(kTop);
+  picture.Rectangle(0, 0, 300, 100);
+  picture.SetPen(kBottom, 1);
+  picture.SetBrush(kBottom);
+  picture.Rectangle(0, 100, 300, 200);
+  image.SetPicture(picture);
+  form.Show();
+  HWND hwnd = FindWindowExA(HwndOf(form), nullptr, "TilemooryControl", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    HDC dc = GetDC(hwnd);
+    const struct {
+      int x, y;
+      COLORREF colour;
+    } points[] = {{0, 0, kTop},          {299, 63, kTop},        {150, 64, kTop},
+                  {5, 99, kTop},         {5, 100, kBottom},      {299, 199, kBottom},
+                  {300, 10, 0x305070},   {10, 200, 0x305070},    {319, 239, 0x305070}};
+    for (const auto& p : points)
+      EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+    ReleaseDC(hwnd, dc);
+  };
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
+  check("first paint");
+  const RECT part{100, 50, 310, 150};
+  InvalidateRect(hwnd, &part, FALSE);
+  UpdateWindow(hwnd);
+  check("partial repaint");
+}
+
 TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
   tk::Form form(app, "Image", tk::BorderStyle::None);
   form.SetBounds(0, 0, 200, 100);

@@ -187,10 +187,20 @@ class ImageWindow final : public ControlWindow {
     return 0;
   }
 
+  // Only what needs painting, in bands: the window's pixels have another
+  // format than the picture's 24 bits, and GDI converts a blit's whole
+  // source first, which for the desktop-sized grid would be a passing 8 MB.
   void PaintContent(HDC dc, const RECT& rect) override {
     const int w = picture_ ? picture_->Width() : 0;
     const int h = picture_ ? picture_->Height() : 0;
-    if (w > 0 && h > 0) BitBlt(dc, 0, 0, w, h, picture_->DC(), 0, 0, SRCCOPY);
+    RECT dirty{};
+    const RECT whole{0, 0, w, h};
+    if (GetClipBox(dc, &dirty) != NULLREGION && IntersectRect(&dirty, &dirty, &whole)) {
+      constexpr LONG kBandRows = 64;
+      for (LONG y = dirty.top; y < dirty.bottom; y += kBandRows)
+        BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min(kBandRows, dirty.bottom - y),
+               picture_->DC(), dirty.left, y, SRCCOPY);
+    }
     // What the picture leaves uncovered shows what the image sits on.
     ExcludeClipRect(dc, 0, 0, w, h);
     FillRect(dc, &rect, ParentBrush());
