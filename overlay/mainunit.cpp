@@ -81,7 +81,6 @@ void TForm1::RisiMrezo() {
   // desktop-sized pictures at once. Nothing is painted before nalozislike
   // gives it the new one: the rebuild runs no message loop.
   Tabla.ClearPicture();
-  p_.GridBitmap.reset();
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   tk::Bitmap& bmp = *p_.GridBitmap;
   bmp.SetSize(Tabla.Width(), Tabla.Height());
