@@ -45,30 +45,29 @@ void Win32Bitmap::Surface::UseBrush(Colour colour) {
   brushColour = colour;
 }
 
+std::shared_ptr<Win32Bitmap::Surface> Win32Bitmap::Surface::SameTools() const {
+  auto fresh = std::make_shared<Surface>();
+  fresh->UsePen(penColour, penWidth);
+  fresh->UseBrush(brushColour);
+  return fresh;
+}
+
 Win32Bitmap::Surface& Win32Bitmap::Own() {
   if (surface_.use_count() == 1) return *surface_;
   const Surface& shared = *surface_;
-  auto own = std::make_shared<Surface>();
+  auto own = shared.SameTools();
   own->Resize(shared.width, shared.height);
   if (shared.bits != nullptr && own->bits != nullptr) {
     GdiFlush();  // GDI may still be drawing into the shared picture
     std::memcpy(own->bits, shared.bits, static_cast<std::size_t>(shared.Stride()) * shared.height);
   }
-  own->UsePen(shared.penColour, shared.penWidth);
-  own->UseBrush(shared.brushColour);
   surface_ = std::move(own);
   return *surface_;
 }
 
 // A new size makes new pixels, so a shared picture is left alone, not copied.
 void Win32Bitmap::SetSize(int width, int height) {
-  if (surface_.use_count() > 1) {
-    const Surface& shared = *surface_;
-    auto fresh = std::make_shared<Surface>();
-    fresh->UsePen(shared.penColour, shared.penWidth);
-    fresh->UseBrush(shared.brushColour);
-    surface_ = std::move(fresh);
-  }
+  if (surface_.use_count() > 1) surface_ = surface_->SameTools();
   surface_->Resize(width, height);
 }
 

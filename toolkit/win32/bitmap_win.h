@@ -41,6 +41,8 @@ class Win32Bitmap final : public tk::BitmapPeer {
     void Resize(int width, int height);
     void UsePen(Colour colour, int width);
     void UseBrush(Colour colour);
+    // A surface without pixels that draws with this one's pen and brush.
+    std::shared_ptr<Surface> SameTools() const;
     int Stride() const { return (width * 3 + 3) & ~3; }
 
     // Declared in the order of making; each selection goes before its object.
