@@ -478,9 +478,8 @@ struct DragRun {
   CpuAccount cpuPerMove;          // ms of CPU per move, by process
 };
 
-// The processes a pointer-driven drag keeps busy, the driven program first.
-const char* const kCpuNames[] = {"program", "notepad", "server", "x", "shell"};
-
+// The processes a pointer-driven drag keeps busy, the driven program first:
+// the name each is reported under, and what its command line holds.
 std::vector<std::pair<std::string, std::string>> DragProcesses(const std::string& program) {
   return {{"program", program},
           {"notepad", "notepad.exe"},
@@ -602,8 +601,8 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Print("drag_latency_frame", "product", productFrameLatency);
   Print("drag_latency_input", "product", productLatency);
   Print("drag_latency_input", "floor", inputLatency);
-  for (const char* name : kCpuNames) {
-    const std::string key = std::string("drag_cpu_") + name;
+  for (const auto& [name, text] : DragProcesses("")) {
+    const std::string key = "drag_cpu_" + name;
     if (productCpu.count(name) != 0) Print(key.c_str(), "product", productCpu[name]);
     if (inputCpu.count(name) != 0) Print(key.c_str(), "floor", inputCpu[name]);
   }

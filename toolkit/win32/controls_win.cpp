@@ -43,9 +43,7 @@ class PanelWindow final : public ControlWindow {
  public:
   PanelWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    Create(kControlClass, kChildExStyle, kChildStyle | WS_CLIPCHILDREN, "",
-           form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeOwn(WS_CLIPCHILDREN);
   }
 
  protected:
@@ -79,9 +77,7 @@ class TextWindow final : public ControlWindow {
  public:
   TextWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
-           nullptr);
-    Made();
+    MakeOwn();
   }
 
  protected:
@@ -135,9 +131,7 @@ class ImageWindow final : public ControlWindow {
  public:
   ImageWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
-           nullptr);
-    Made();
+    MakeOwn();
   }
 
   void SetPicture(const tk::BitmapPeer& picture) override {
@@ -214,9 +208,7 @@ class IconWindow final : public ControlWindow {
  public:
   IconWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    Create(kControlClass, kChildExStyle, kChildStyle, "", form.ContainerFor(control.Parent()),
-           nullptr);
-    Made();
+    MakeOwn();
   }
 
  protected:
@@ -232,10 +224,7 @@ class EditWindow final : public ControlWindow {
  public:
   EditWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    CreateSystem("EDIT", kChildExStyle | WS_EX_CLIENTEDGE,
-                 kChildStyle | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                 form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeSystem("EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   }
 };
 
@@ -245,9 +234,7 @@ class TrackBarWindow final : public ControlWindow {
  public:
   TrackBarWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    CreateSystem(TRACKBAR_CLASSA, kChildExStyle, kChildStyle | TBS_HORZ | TBS_NOTICKS,
-                 form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeSystem(TRACKBAR_CLASSA, TBS_HORZ | TBS_NOTICKS);
   }
 
   void SetRange(int min, int max, int lineSize) override {
@@ -269,9 +256,7 @@ class CheckBoxWindow final : public ControlWindow {
  public:
   CheckBoxWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    CreateSystem("BUTTON", kChildExStyle, kChildStyle | BS_CHECKBOX,
-                 form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeSystem("BUTTON", BS_CHECKBOX);
   }
 
   void SetChecked(bool checked) override {
@@ -288,9 +273,7 @@ class ColorButtonWindow final : public ControlWindow {
  public:
   ColorButtonWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    CreateSystem("BUTTON", kChildExStyle, kChildStyle | WS_TABSTOP | BS_OWNERDRAW,
-                 form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeSystem("BUTTON", WS_TABSTOP | BS_OWNERDRAW);
   }
 
   void SetColour(Colour colour) override {
@@ -346,9 +329,7 @@ class PushButtonWindow final : public ControlWindow {
  public:
   PushButtonWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    CreateSystem("BUTTON", kChildExStyle, kChildStyle | WS_TABSTOP | BS_PUSHBUTTON,
-                 form.ContainerFor(control.Parent()), nullptr);
-    Made();
+    MakeSystem("BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
   }
 
   void OnCommand(WORD code) override {
@@ -392,7 +373,15 @@ ControlWindow::~ControlWindow() {
 // Controls the portable side lists later lie above earlier ones where they
 // overlap: the overlay's edit field sits hidden under the grid yet can hold
 // the focus.
-void ControlWindow::Made() {
+void ControlWindow::MakeOwn(DWORD extraStyle) {
+  Create(kControlClass, kChildExStyle, kChildStyle | extraStyle, "",
+         form_.ContainerFor(control_.Parent()), nullptr);
+  SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ControlWindow::MakeSystem(const char* className, DWORD extraStyle, DWORD extraExStyle) {
+  CreateSystem(className, kChildExStyle | extraExStyle, kChildStyle | extraStyle,
+               form_.ContainerFor(control_.Parent()), nullptr);
   SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -39,8 +39,10 @@ class ControlWindow : public Window, public tk::ControlPeer {
 
  protected:
   ControlWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control);
-  // Each kind calls this once its window exists.
-  void Made();
+  // Each kind makes its window with one of these, in its container (the
+  // parent control's window, else the form's), stacked above earlier ones.
+  void MakeOwn(DWORD extraStyle = 0);
+  void MakeSystem(const char* className, DWORD extraStyle, DWORD extraExStyle = 0);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // What a kind of the backend's own class shows.
   virtual void PaintContent(HDC, const RECT&) {}
