@@ -233,9 +233,14 @@ void TForm1::Timer10Timer() {
         frame.SetLeft(left);
         frame.SetTop(top);
       }
-      if (p_.LiveMove)
-        p_.wm.MoveWindow(p_.TargetWindow, frame.Left(), frame.Top(), frame.Width(),
-                         frame.Height());
+      if (p_.LiveMove) {
+        // Invisible resize borders (Windows 10 and later) count in the
+        // window's rectangle: widen it by them, so the frame the user sees
+        // covers the cells. Asked here, after the restore above.
+        const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
+        p_.wm.MoveWindow(p_.TargetWindow, frame.Left() - b.left, frame.Top() - b.top,
+                         frame.Width() + b.left + b.right, frame.Height() + b.top + b.bottom);
+      }
     }
   } catch (...) {
   }

@@ -23,6 +23,16 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// How far a window's rectangle reaches past its visible frame on each side.
+struct Margins {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  friend bool operator==(const Margins&, const Margins&) = default;
+};
+
 struct Monitor {
   Rect bounds;    // the full monitor
   Rect workArea;  // without the taskbar

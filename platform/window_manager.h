@@ -30,6 +30,10 @@ class WindowManager {
   virtual void ShowWindow(WindowHandle window, int command) = 0;
   virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
   virtual void MoveWindow(WindowHandle window, int x, int y, int width, int height) = 0;
+  // The window's invisible resize borders (Windows 10 and later): its
+  // rectangle less its visible frame, side by side. 0 on every side where
+  // there are none or the frame cannot be asked for.
+  virtual Margins GetFrameMargins(WindowHandle window) = 0;
   // CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse) + SetWindowRgn.
   virtual void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                               bool redraw) = 0;

@@ -147,6 +147,12 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
   if (w->state == ShowState::Normal) w->normalRect = w->rect;
 }
 
+Margins SimDesktop::GetFrameMargins(WindowHandle window) {
+  ++frameMarginQueries;
+  const SimWindow* w = Find(window);
+  return w && w->state == ShowState::Normal ? w->border : Margins{};
+}
+
 void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                                 bool redraw) {
   Log("SetRoundRegion " + std::to_string(window) + " " + std::to_string(width) + " " +

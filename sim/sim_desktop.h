@@ -29,6 +29,9 @@ struct SimWindow {
   int regionEllipse = 0;
   int regionSets = 0;
   int boundsSets = 0;  // moves and sizes of one of the program's forms
+  // Invisible resize borders inside `rect` while the window is normal; a
+  // maximised or minimised window shows none.
+  Margins border;
 };
 
 class SimDesktop : public WindowManager {
@@ -56,6 +59,8 @@ class SimDesktop : public WindowManager {
   // Runs before every MoveWindow on a window of this desktop.
   std::function<void(WindowHandle)> onMoveWindow;
   std::vector<std::string> shellOpened;
+  // GetFrameMargins changes nothing, so it is counted here, not in `calls`.
+  int frameMarginQueries = 0;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds
   std::string exePath = "C:\\Program Files\\Tilemoory\\tilemoory.exe";
@@ -72,6 +77,7 @@ class SimDesktop : public WindowManager {
   void ShowWindow(WindowHandle window, int command) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
+  Margins GetFrameMargins(WindowHandle window) override;
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;

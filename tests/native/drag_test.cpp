@@ -61,16 +61,16 @@ TEST_P(DragPlacement, FrameAndTargetLandOnTheSelectedCells) {
   EXPECT_TRUE(frame.Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selections, DragPlacement,
-    ::testing::Values(
-        DragCase{"DownRight", 330, 100, 700, 300, {320, 87, 800, 347}},
-        DragCase{"PressCellIsLowerRight", 330, 100, 200, 50, {160, 0, 480, 173}},
-        DragCase{"OneCell", 330, 100, 335, 105, {320, 87, 480, 174}},
-        // Dragged past the overlay's border: up to the edge cells.
-        DragCase{"PastBottomRight", 330, 100, 2500, 1300, {320, 87, 1920, 1040}},
-        DragCase{"PastTopLeft", 330, 100, -50, -50, {0, 0, 480, 173}}),
-    [](const auto& info) { return info.param.name; });
+const auto kSelections = ::testing::Values(
+    DragCase{"DownRight", 330, 100, 700, 300, {320, 87, 800, 347}},
+    DragCase{"PressCellIsLowerRight", 330, 100, 200, 50, {160, 0, 480, 173}},
+    DragCase{"OneCell", 330, 100, 335, 105, {320, 87, 480, 174}},
+    // Dragged past the overlay's border: up to the edge cells.
+    DragCase{"PastBottomRight", 330, 100, 2500, 1300, {320, 87, 1920, 1040}},
+    DragCase{"PastTopLeft", 330, 100, -50, -50, {0, 0, 480, 173}});
+
+INSTANTIATE_TEST_SUITE_P(Selections, DragPlacement, kSelections,
+                         [](const auto& info) { return info.param.name; });
 
 // Width, height, left and top are set one by one and the frame reshapes at
 // each size change, but its window is moved once per step, after the four.
@@ -174,6 +174,71 @@ TEST_F(DragTest, NestedPlacementDuringMessageProcessing) {
   EXPECT_EQ(Count("MoveWindow"), 2);
   EXPECT_EQ(calls()[calls().size() - 1], "MoveWindow " + std::to_string(notepad) + " 320 87 480 260");
   EXPECT_EQ(NotepadRect(), (Rect{320, 87, 800, 347}));
+}
+
+// A window of Windows 10 and later: its rectangle takes in invisible resize
+// borders left, right and below the frame the user sees.
+constexpr Margins kBorder{7, 0, 7, 7};
+
+Rect Widened(const Rect& r) {
+  return {r.left - kBorder.left, r.top - kBorder.top, r.right + kBorder.right,
+          r.bottom + kBorder.bottom};
+}
+
+class BorderedDragTest : public DragTest {
+ protected:
+  void SetUp() override {
+    DragTest::SetUp();
+    desktop.Find(notepad)->border = kBorder;
+  }
+  Rect VisibleFrame() {
+    const Rect r = NotepadRect();
+    return {r.left + kBorder.left, r.top + kBorder.top, r.right - kBorder.right,
+            r.bottom - kBorder.bottom};
+  }
+};
+
+class BorderedPlacement : public BorderedDragTest,
+                          public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(BorderedPlacement, VisibleFrameLandsOnTheSelectedCells) {
+  const DragCase& c = GetParam();
+  Tabla().DoMouseDown(MouseButton::Left, c.pressX, c.pressY);
+  Tabla().DoMouseMove(c.moveX, c.moveY);
+  EXPECT_EQ(VisibleFrame(), c.expected);
+  EXPECT_EQ(desktop.Find(program.fakeOkno->Handle())->rect, c.expected);
+  EXPECT_EQ(desktop.frameMarginQueries, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, BorderedPlacement, kSelections,
+                         [](const auto& info) { return info.param.name; });
+
+// A maximised window shows no borders; they come back with the restore, so
+// they are asked for after it.
+TEST_F(BorderedDragTest, MaximisedTargetGetsTheBordersOfItsNormalState) {
+  desktop.Maximize(notepad);
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(desktop.Find(notepad)->state, sim::ShowState::Normal);
+  EXPECT_EQ(VisibleFrame(), (Rect{320, 87, 800, 347}));
+}
+
+// The history keeps the rectangle as the window had it, borders and all, and
+// undo puts exactly that back.
+TEST_F(BorderedDragTest, UndoRestoresTheRecordedRectangles) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  Tabla().DoMouseUp(MouseButton::Left, 700, 300);
+  program.Form1->Show();
+  Tabla().DoMouseDown(MouseButton::Left, 200, 50);
+  Tabla().DoMouseMove(100, 20);
+  Tabla().DoMouseUp(MouseButton::Left, 100, 20);
+  ASSERT_EQ(program.UndoIndex, 2);
+
+  program.Form1->PopUndo();
+  EXPECT_EQ(NotepadRect(), Widened({320, 87, 800, 347}));
+  program.Form1->PopUndo();
+  EXPECT_EQ(NotepadRect(), (Rect{100, 100, 700, 500}));
 }
 
 TEST_F(DragTest, ActivationWarnsWhenMonitorsDifferThenSetsTheHint) {
