@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/win32/dwm_win.h"
+
 // <windows.h> renames GetWindowText to its A/W form, which would rename the
 // interface's operation of the same name here.
 #undef GetWindowText
@@ -46,6 +48,11 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }
 
 }  // namespace
+
+Win32WindowManager::Win32WindowManager(const char* dwmModule)
+    : dwm_(std::make_unique<DwmApi>(dwmModule)) {}
+
+Win32WindowManager::~Win32WindowManager() = default;
 
 WindowHandle Win32WindowManager::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 
@@ -103,6 +110,10 @@ void Win32WindowManager::MoveWindow(WindowHandle window, int x, int y, int width
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
   else
     ::MoveWindow(ToHwnd(window), x, y, width, height, TRUE);
+}
+
+Margins Win32WindowManager::GetFrameMargins(WindowHandle window) {
+  return FrameMargins(ToHwnd(window), dwm_->GetWindowAttribute());
 }
 
 void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,

@@ -1,13 +1,22 @@
 // The window-manager operations over user32, gdi32, shell32 and kernel32,
-// one ANSI call each. Results are passed on, never examined further.
+// one ANSI call each, and the frame margins from dwmapi. Results are passed
+// on, never examined further, but for the frame margins' sanity check.
 #pragma once
+
+#include <memory>
 
 #include "platform/window_manager.h"
 
 namespace tmy::win32 {
 
+class DwmApi;
+
 class Win32WindowManager : public WindowManager {
  public:
+  // The visible frames of windows are asked from `dwmModule`.
+  explicit Win32WindowManager(const char* dwmModule = "dwmapi.dll");
+  ~Win32WindowManager() override;
+
   WindowHandle GetForegroundWindow() override;
   bool SetForegroundWindow(WindowHandle window) override;
   WindowHandle FindWindowByTitle(const std::string& title) override;
@@ -19,6 +28,7 @@ class Win32WindowManager : public WindowManager {
   void ShowWindow(WindowHandle window, int command) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
+  Margins GetFrameMargins(WindowHandle window) override;
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
@@ -34,6 +44,9 @@ class Win32WindowManager : public WindowManager {
 
   void ShellOpen(const std::string& target, int showCommand) override;
   std::string ExecutablePath() override;
+
+ private:
+  std::unique_ptr<DwmApi> dwm_;
 };
 
 }  // namespace tmy::win32
