@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -12,10 +13,22 @@
 #include "platform/win32/window_manager_win.h"
 
 #include <windows.h>
+#include <dwmapi.h>
+
+#include "platform/win32/dwm_win.h"
 
 // <windows.h> renames GetWindowText to its A/W form, and with it the calls
 // to the window manager's operation of that name.
 #undef GetWindowText
+
+namespace tmy {
+
+// Failures print margins as their sides, not as bytes.
+void PrintTo(const Margins& m, std::ostream* os) {
+  *os << "{" << m.left << ", " << m.top << ", " << m.right << ", " << m.bottom << "}";
+}
+
+}  // namespace tmy
 
 namespace tmy::win32 {
 namespace {
@@ -156,6 +169,65 @@ TEST(WindowManagerWin, ExecutablePathNamesThisProgram) {
   const std::string name = "\\win32_tests.exe";
   ASSERT_GE(path.size(), name.size()) << path;
   EXPECT_EQ(path.substr(path.size() - name.size()), name) << path;
+}
+
+// Stand-ins for DwmGetWindowAttribute. This one reports the frame of a
+// window of Windows 10: 7 pixels in from the left, right and bottom.
+HRESULT WINAPI ReportsBorders(HWND window, DWORD attribute, PVOID value, DWORD size) {
+  if (attribute != DWMWA_EXTENDED_FRAME_BOUNDS || size != sizeof(RECT)) return E_INVALIDARG;
+  RECT& frame = *static_cast<RECT*>(value);
+  if (!GetWindowRect(window, &frame)) return E_HANDLE;
+  frame.left += 7;
+  frame.right -= 7;
+  frame.bottom -= 7;
+  return S_OK;
+}
+
+// As the call fails with composition off (Windows 7 basic or classic).
+HRESULT WINAPI Fails(HWND, DWORD, PVOID, DWORD) { return E_FAIL; }
+
+HRESULT WINAPI ReportsFrameOutside(HWND window, DWORD, PVOID value, DWORD) {
+  RECT& frame = *static_cast<RECT*>(value);
+  if (!GetWindowRect(window, &frame)) return E_HANDLE;
+  OffsetRect(&frame, -20, 0);
+  return S_OK;
+}
+
+TEST(FrameMarginsWin, BordersComeFromTheFrameQueryOrAreNone) {
+  WindowPtr window = MakeWindow("Tilemoory frame test");
+  ASSERT_TRUE(window);
+  const struct {
+    const char* name;
+    WindowAttributeQuery query;
+    Margins expected;
+  } cases[] = {
+      {"borders", ReportsBorders, {7, 0, 7, 7}},
+      {"no dwmapi", nullptr, {}},
+      {"call fails", Fails, {}},
+      {"frame outside the window", ReportsFrameOutside, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FrameMargins(window.get(), c.query), c.expected);
+  }
+  const HWND gone = window.get();
+  window.reset();
+  EXPECT_EQ(FrameMargins(gone, ReportsBorders), Margins{});
+}
+
+TEST(FrameMarginsWin, MissingDwmapiOrWindowGivesNone) {
+  const char* missing = "tilemoory-no-such-dwmapi.dll";
+  EXPECT_EQ(DwmApi(missing).GetWindowAttribute(), nullptr);
+  EXPECT_NE(DwmApi("dwmapi.dll").GetWindowAttribute(), nullptr);
+
+  WindowPtr window = MakeWindow("Tilemoory frame test");
+  ASSERT_TRUE(window);
+  const WindowHandle h = Handle(window);
+  EXPECT_EQ(Win32WindowManager(missing).GetFrameMargins(h), Margins{});
+  Win32WindowManager wm;
+  window.reset();
+  EXPECT_EQ(wm.GetFrameMargins(h), Margins{});
+  EXPECT_EQ(wm.GetFrameMargins(0), Margins{});
 }
 
 }  // namespace
