@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks, runs them all (the Windows ones under Wine, x86_64,
-# on private Xvfb displays), prints one table of Tilemoory against its
-# floors and writes the same table, with the date and the core count, to
-# docs/PERFORMANCE.md. Everything below the "## Notes" heading of that file
-# is kept as it was.
+# Builds the benchmarks, runs them all (the Windows ones under Wine, for the
+# shipped i686 build and for x86_64, on private Xvfb displays), prints the
+# tables of Tilemoory against its floors and writes the same tables, with the
+# date and the core count, to docs/PERFORMANCE.md. The targets are the i686
+# build's. Everything below the "## Notes" heading of that file is kept as it
+# was.
 #
 # Settings (environment):
 #   BENCH_REPS            repetitions of each Windows measurement (default 7)
@@ -32,19 +33,16 @@ build() {  # build DIR TARGETS [cmake args...]
 }
 echo "== building" >&2
 build "$native" cell_lookup_bench >&2
-build "$x64" "tilemoory floor bench_program tilemoory_bench" \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
-build "$i686" "tilemoory floor" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
+windows_targets="tilemoory floor bench_program tilemoory_bench"
+build "$i686" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
+build "$x64" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
 
 work=$(mktemp -d)
-results=$work/results
-: >"$results"
 
 # ------------------------------------------------------------------- Wine
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX=$x64/bench-wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb_pid=""
@@ -91,51 +89,62 @@ start_session() {  # WIDTHxHEIGHT
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-exe=$(winpath "$x64/win32/tilemoory.exe")
-floor=$(winpath "$x64/bench/win32/floor.exe")
-driver=$x64/bench/win32/tilemoory_bench.exe
-
 echo "== cell lookup (native)" >&2
 if ! "$native/bench/cell_lookup_bench" --benchmark_repetitions="$reps" \
   --benchmark_color=false 2>"$work/lookup.log" >"$work/lookup.out"; then
   cat "$work/lookup.log" >&2
   exit 1
 fi
-grep '^RESULT' "$work/lookup.out" >>"$results"
+grep '^RESULT' "$work/lookup.out" >"$work/results-native"
 
-program=$x64/bench/win32/bench_program.exe
-# Output of a Windows program, its RESULT lines kept.
-keep() { tr -d '\r' | grep '^RESULT' >>"$results"; }
+# Every Windows row for one build tree, into results-ARCH. The 32-bit
+# programs run in the same kind of prefix: a prefix holds both halves.
+windows_rows() {  # ARCH TREE
+  local arch=$1 tree=$2
+  local exe floor driver program
+  exe=$(winpath "$tree/win32/tilemoory.exe")
+  floor=$(winpath "$tree/bench/win32/floor.exe")
+  driver=$tree/bench/win32/tilemoory_bench.exe
+  program=$tree/bench/win32/bench_program.exe
+  results=$work/results-$arch
+  : >"$results"
+  export WINEPREFIX=$tree/bench-wineprefix
+  # Output of a Windows program, its RESULT lines kept.
+  keep() { tr -d '\r' | grep '^RESULT' >>"$results"; }
 
-echo "== grid rebuild (Wine, 3840x2160)" >&2
-start_session 3840x2160
-"$wine" "$program" rebuild $((reps * 3)) | keep
-stop_session
+  echo "== $arch: grid rebuild (Wine, 3840x2160)" >&2
+  start_session 3840x2160
+  "$wine" "$program" rebuild $((reps * 3)) | keep
+  stop_session
 
-echo "== drag, start-up, idle (Wine, 1920x1080)" >&2
-start_session 1920x1080
-"$wine" "$program" placement $((reps * 3)) | keep
-for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
-"$wine" "$driver" drag "$exe" "$floor" "$reps" | keep
-"$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep
-"$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep
-stop_session
+  echo "== $arch: drag, start-up, idle (Wine, 1920x1080)" >&2
+  start_session 1920x1080
+  "$wine" "$program" placement $((reps * 3)) | keep
+  for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
+  "$wine" "$driver" drag "$exe" "$floor" "$reps" | keep
+  "$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep
+  "$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep
+  stop_session
+
+  echo "RESULT exe product $(kb "$tree/win32/tilemoory.exe")" >>"$results"
+  echo "RESULT exe floor $(kb "$tree/bench/win32/floor.exe")" >>"$results"
+}
 
 kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
-echo "RESULT exe_i686 product $(kb "$i686/win32/tilemoory.exe")" >>"$results"
-echo "RESULT exe_i686 floor $(kb "$i686/bench/win32/floor.exe")" >>"$results"
-echo "RESULT exe_x86_64 product $(kb "$x64/win32/tilemoory.exe")" >>"$results"
-echo "RESULT exe_x86_64 floor $(kb "$x64/bench/win32/floor.exe")" >>"$results"
+
+windows_rows i686 "$i686"
+windows_rows x86_64 "$x64"
 
 # ------------------------------------------------------------------ table
 
 # key|row|what is measured|unit|target: rN (ratio at most N), aN (Tilemoory's
 # figure at most N) or - (none)
-rows='drag_move|1|Drag, per pointer move: 200 moves over changing cells; floor: bare MoveWindow calls|ms|r2
+windows_table='drag_move|1|Drag, per pointer move: 200 moves over changing cells; floor: bare MoveWindow calls|ms|-
 drag_move_input|1b|the same; floor: a bare window that moves notepad on the same pointer moves|ms|-
+drag_move_frame|1d|the same; floor: that bare window doing a placement step'"'"'s work: the target shown normal, a layered rounded frame reshaped and moved, the target moved|ms|r1.2
 placement|1c|the placement step (Timer10Timer) inside the program, until notepad has the rectangle; floor: a bare MoveWindow|ms|-
 placement_show|1c.i|of which ShowWindow(SW_SHOWNORMAL) on the target (asynchronous)|ms|-
-placement_frame|1c.ii|of which the frame: width, height, left and top, reshaped at each size change, its window moved once|ms|-
+placement_frame|1c.ii|of which the frame: width, height, left and top, one reshape for the final size, one move|ms|-
 placement_move|1c.iii|of which the move of the target (asynchronous)|ms|-
 placement_pump|1c.iv|of which the pass of the message loop|ms|-
 placement_land|1c.v|then, until notepad has taken the rectangle|ms|-
@@ -147,27 +156,29 @@ drag_cpu_notepad|2c.i|the same, of notepad, the target|ms|-
 drag_cpu_server|2c.ii|the same, of the Wine server|ms|-
 drag_cpu_x|2c.iii|the same, of the X server|ms|-
 drag_cpu_shell|2c.iv|the same, of the shell (explorer.exe)|ms|-
+drag_cpu_frame|2d|CPU time per move of the program; floor: the bare window of row 1d|ms|r1.5
 rebuild_12|3a|Grid rebuild (RisiMrezo), 1920 x 1040, 12 x 12; floor: bare GDI drawing|ms|r1.3
 rebuild_12_picture|3a.i|of which the copy into the image (nalozislike)|ms|-
 rebuild_40|3b|Grid rebuild (RisiMrezo), 3840 x 2160, 40 x 40; floor: bare GDI drawing|ms|r1.3
 rebuild_40_picture|3b.i|of which the copy into the image (nalozislike)|ms|-
-startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.5
+startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.3
 startup_inside|4.i|of which Program::Start inside the process, less the pause|ms|-
 startup_rebuild|4.ii|a grid rebuild at the overlay size, as Form1 creation runs one|ms|-
 idle_cpu|5|Idle: CPU time over '"$idle_seconds"' s, overlay hidden; floor: bare 250 ms tick|ms|r1.5
-exe_i686|6a|Footprint: stripped exe, i686|KB|a400
-exe_x86_64|6b|Footprint: stripped exe, x86_64|KB|-
-working_set|6c|Footprint: peak working set after a drag|MB|r1.5
-working_set_start|6c.i|peak working set after start-up, before any drag|MB|-
-lookup_x_144|7a|GetCellX, 144 cells; floor: plain linear scan|ns|-
+exe|6a|Footprint: stripped exe|KB|a400
+working_set|6c|Footprint: peak working set after a drag|MB|r1.3
+working_set_start|6c.i|peak working set after start-up, before any drag|MB|-'
+native_table='lookup_x_144|7a|GetCellX, 144 cells; floor: plain linear scan|ns|-
 lookup_x_1600|7b|GetCellX, 1600 cells|ns|-
 lookup_x_3200|7c|GetCellX, 3200 cells|ns|-
 lookup_y_144|7d|GetCelly, 144 cells|ns|-
 lookup_y_1600|7e|GetCelly, 1600 cells|ns|-
 lookup_y_3200|7f|GetCelly, 3200 cells|ns|-'
 
-table=$work/table.md
-echo "$rows" | awk -F'|' -v results="$results" '
+# One table: the rows against one results file; without targets when the
+# third argument is "no-targets".
+render() {  # ROWS RESULTS [no-targets]
+  echo "$1" | awk -F'|' -v results="$2" -v targets="${3:-targets}" '
   function sort(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
   }
@@ -197,6 +208,7 @@ echo "$rows" | awk -F'|' -v results="$results" '
     key = $1; p = stats(key, "product"); f = stats(key, "floor")
     ratio = ((key, "product") in m && (key, "floor") in m && m[key, "floor"] > 0) ? m[key, "product"] / m[key, "floor"] : -1
     target = "-"; met = "-"
+    if (targets == "no-targets") $5 = "-"
     if ($5 ~ /^r/) {
       limit = substr($5, 2) + 0; target = "ratio <= " substr($5, 2)
       met = (ratio < 0) ? "no figure" : (ratio <= limit ? "yes" : "no")
@@ -205,7 +217,23 @@ echo "$rows" | awk -F'|' -v results="$results" '
       met = ((key, "product") in m) ? (m[key, "product"] <= limit ? "yes" : "no") : "no figure"
     }
     printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $2, $3, $4, p, f, (ratio < 0 ? "-" : sprintf("%.2f", ratio)), target, met
-  }' >"$table"
+  }'
+}
+
+table=$work/table.md
+{
+  echo "### i686, the shipped build (the targets are its)"
+  echo
+  render "$windows_table" "$work/results-i686"
+  echo
+  echo "### x86_64"
+  echo
+  render "$windows_table" "$work/results-x86_64" no-targets
+  echo
+  echo "### Native (cell lookup)"
+  echo
+  render "$native_table" "$work/results-native"
+} >"$table"
 
 echo
 cat "$table"
@@ -223,8 +251,9 @@ fi
   echo "# Performance"
   echo
   echo "Written by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores"
-  echo "($(uname -m), $("$wine" --version 2>/dev/null), Xvfb). Every Windows figure is over"
+  echo "($(uname -m) host, $("$wine" --version 2>/dev/null), Xvfb). Every Windows figure is over"
   echo "at least $reps repetitions; the ratio is of the two medians of the same run."
+  echo "Both Windows builds ran in this one run, the i686 build first."
   echo
   cat "$table"
   echo

@@ -136,14 +136,28 @@ void Form::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (boundsBatches_ > 0)
+  if (boundsBatches_ > 0) {
     boundsPending_ = true;
-  else
-    ApplyBounds();
-  if (resized) {
-    LayoutAligned();
-    if (OnResize) OnResize();
+    resizePending_ = resizePending_ || resized;
+    return;
   }
+  ApplyBounds();
+  if (resized) Resized();
+}
+
+void Form::Resized() {
+  LayoutAligned();
+  if (OnResize) OnResize();
+}
+
+// The new shape before the move: a window that grows never shows for a
+// moment cut to its old region.
+void Form::EndBoundsBatch() {
+  if (resizePending_) {
+    resizePending_ = false;
+    Resized();
+  }
+  if (boundsPending_) ApplyBounds();
 }
 
 void Form::LayoutAligned() {

@@ -210,16 +210,18 @@ class Form {
   // Raises OnResize when the size changes.
   void SetBounds(int left, int top, int width, int height);
 
-  // While one lives, the form takes every bounds change and raises OnResize
-  // at once, but its window is moved only once, when the last one ends: a
-  // handler that sets Width, Height, Left and Top in turn on a shown window
-  // (the preview frame, at every step of a drag) then costs the window
-  // system one move rather than four.
+  // While one lives, the form takes every bounds change at once, but raises
+  // OnResize and moves its window only when the last one ends: OnResize once,
+  // for the final size, then one move. A handler that sets Width, Height,
+  // Left and Top in turn on a shown window (the preview frame, at every step
+  // of a drag) then costs the window system one reshape and one move rather
+  // than two and four, and the window never stands at a size in between.
   class BoundsBatch {
    public:
     explicit BoundsBatch(Form& form) : form_(form) { ++form_.boundsBatches_; }
-    ~BoundsBatch() {
-      if (--form_.boundsBatches_ == 0 && form_.boundsPending_) form_.ApplyBounds();
+    // A resize handler's error reaches the caller, as it would unbatched.
+    ~BoundsBatch() noexcept(false) {
+      if (--form_.boundsBatches_ == 0) form_.EndBoundsBatch();
     }
     BoundsBatch(const BoundsBatch&) = delete;
     BoundsBatch& operator=(const BoundsBatch&) = delete;
@@ -291,6 +293,8 @@ class Form {
   void DoClose();
   void LayoutAligned();
   void ApplyBounds();
+  void Resized();
+  void EndBoundsBatch();
 
   Application& app_;
   std::unique_ptr<FormPeer> peer_;
@@ -300,6 +304,7 @@ class Form {
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int boundsBatches_ = 0;
   bool boundsPending_ = false;
+  bool resizePending_ = false;
   bool alphaOn_ = false;
   int alphaValue_ = 255;
   WindowState state_ = WindowState::Normal;

@@ -543,10 +543,13 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
       MoveWindow(target, b.left, b.top, b.width, b.height, TRUE);
     });
   };
-  const auto inputDrag = [&] {
+  // A bare window that moves notepad on the same pointer moves; in "frame"
+  // mode it also does the rest of a placement step's work.
+  const auto floorDrag = [&](const char* mode) {
     DragRun run;
     notepad.GoHome();
-    Process app(Quoted(floor) + " drag " + std::to_string(reinterpret_cast<INT_PTR>(target)) + " " +
+    Process app(Quoted(floor) + " " + mode + " " +
+                std::to_string(reinterpret_cast<INT_PTR>(target)) + " " +
                 std::to_string(grid.Columns()) + " " + std::to_string(grid.Rows()));
     if (!WaitUntil([&] { return ProcessOf(RootAt(startPoint)) == app.Id(); }))
       Fail("the floor's drag window did not come up");
@@ -564,6 +567,7 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Samples product, productLatency, productFrameLatency, productWs, productStartWs;
   Samples bare, bareLatency;
   Samples input, inputLatency, inputWs, inputStartWs;
+  Samples framed, framedCpu;
   std::map<std::string, Samples> productCpu, inputCpu;
   const auto append = [](Samples& to, const Samples& from) {
     to.insert(to.end(), from.begin(), from.end());
@@ -584,18 +588,28 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     bare.push_back(b.perMove);
     append(bareLatency, b.latency);
 
-    const DragRun i = Attempt("floor", target, inputDrag);
+    const DragRun i = Attempt("floor", target, [&] { return floorDrag("drag"); });
     Resent("floor", i.figures);
     input.push_back(i.figures.perMove);
     append(inputLatency, i.figures.latency);
     inputStartWs.push_back(i.startWs);
     inputWs.push_back(i.endWs);
     for (const auto& [name, ms] : i.cpuPerMove) inputCpu[name].push_back(ms);
+
+    const DragRun f = Attempt("floor with frame", target, [&] { return floorDrag("frame"); });
+    Resent("floor with frame", f.figures);
+    framed.push_back(f.figures.perMove);
+    if (const auto own = f.cpuPerMove.find("program"); own != f.cpuPerMove.end())
+      framedCpu.push_back(own->second);
   }
   Print("drag_move", "product", product);
   Print("drag_move", "floor", bare);
   Print("drag_move_input", "product", product);
   Print("drag_move_input", "floor", input);
+  Print("drag_move_frame", "product", product);
+  Print("drag_move_frame", "floor", framed);
+  Print("drag_cpu_frame", "product", productCpu["program"]);
+  Print("drag_cpu_frame", "floor", framedCpu);
   Print("drag_latency", "product", productLatency);
   Print("drag_latency", "floor", bareLatency);
   Print("drag_latency_frame", "product", productFrameLatency);

@@ -10,6 +10,13 @@
 //                                      work area: a left drag across it moves
 //                                      HWND onto the cells spanned, one
 //                                      MoveWindow per pointer move
+//   floor.exe frame HWND COLUMNS ROWS  the same window, and each pointer move
+//                                      does the work a placement step must,
+//                                      in its order: HWND shown normal, a
+//                                      layered, rounded, nearly transparent
+//                                      frame reshaped (at a new size) and
+//                                      moved onto the cells, HWND moved there,
+//                                      pending messages handled
 //
 // Plain C in all but name: no C++ library beyond headers, so its size is a
 // bare program's too.
@@ -78,6 +85,14 @@ HWND target = nullptr;  // the tracked window
 HWND moved = nullptr;
 const bench::Grid* grid = nullptr;
 int startCol = 0, startRow = 0;
+HWND frame = nullptr;  // the preview frame, in "frame" mode
+
+// The frame as the program makes it: a borderless tool window owned by the
+// hidden window, layered at alpha 1, its corners rounded with a 16-pixel
+// ellipse, filled with its colour.
+constexpr COLORREF kFrameColour = 0x2E2E2E;
+constexpr BYTE kFrameAlpha = 1;
+constexpr int kFrameEllipse = 16;
 
 // One tracking tick's queries, with the same outcome: the last qualifying
 // foreground window becomes the target and its title the tray tip.
@@ -120,9 +135,39 @@ LRESULT CALLBACK HiddenProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// One placement step with the frame: the same calls the program makes, in its
+// order, another process's window shown and moved without waiting for it.
+void PlaceWithFrame(const bench::Box& box) {
+  ShowWindowAsync(moved, SW_SHOWNORMAL);
+  RECT now{};
+  GetWindowRect(frame, &now);
+  if (now.right - now.left != box.width || now.bottom - now.top != box.height) {
+    const HRGN region = CreateRoundRectRgn(0, 0, box.width, box.height, kFrameEllipse, kFrameEllipse);
+    if (!SetWindowRgn(frame, region, TRUE)) DeleteObject(region);
+  }
+  if (now.left != box.left || now.top != box.top || now.right - now.left != box.width ||
+      now.bottom - now.top != box.height)
+    SetWindowPos(frame, nullptr, box.left, box.top, box.width, box.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(moved, nullptr, box.left, box.top, box.width, box.height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  PumpMessages();
+}
+
 void Place(int x, int y) {
   const bench::Box box = grid->Selection(startCol, startRow, grid->ColumnAt(x), grid->RowAt(y));
-  MoveWindow(moved, box.left, box.top, box.width, box.height, TRUE);
+  if (frame != nullptr)
+    PlaceWithFrame(box);
+  else
+    MoveWindow(moved, box.left, box.top, box.width, box.height, TRUE);
 }
 
 LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -132,12 +177,14 @@ LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       SetCapture(window);
       startCol = grid->ColumnAt(x);
       startRow = grid->RowAt(y);
+      if (frame != nullptr) ShowWindow(frame, SW_SHOWNOACTIVATE);
       return 0;
     case WM_MOUSEMOVE:
       if (GetCapture() == window) Place(x, y);
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();
+      if (frame != nullptr) ShowWindow(frame, SW_HIDE);
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
@@ -145,16 +192,28 @@ LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 HWND MakeWindow(HINSTANCE instance, const char* className, WNDPROC proc, DWORD exStyle, DWORD style,
-                RECT r) {
+                RECT r, HBRUSH background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+                HWND owner = nullptr) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = proc;
   wc.hInstance = instance;
   wc.lpszClassName = className;
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.hbrBackground = background;
   RegisterClassA(&wc);
   return CreateWindowExA(exStyle, className, className, style, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+                         r.bottom - r.top, owner, nullptr, instance, nullptr);
+}
+
+HWND MakeFrame(HINSTANCE instance, HWND owner) {
+  const HWND window = MakeWindow(instance, "FloorFrame", DefWindowProcA,
+                                 WS_EX_TOOLWINDOW | WS_EX_LAYERED, WS_POPUP | WS_CLIPCHILDREN,
+                                 RECT{481, 183, 801, 423}, CreateSolidBrush(kFrameColour), owner);
+  if (window == nullptr) return nullptr;
+  SetLayeredWindowAttributes(window, 0, kFrameAlpha, LWA_ALPHA);
+  const HRGN region = CreateRoundRectRgn(0, 0, 320, 240, kFrameEllipse, kFrameEllipse);
+  if (!SetWindowRgn(window, region, FALSE)) DeleteObject(region);
+  return window;
 }
 
 }  // namespace
@@ -170,7 +229,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const bench::Grid cells(__argc == 5 ? std::atoi(__argv[3]) : 1,
                           __argc == 5 ? std::atoi(__argv[4]) : 1,
                           GetSystemMetrics(SM_CXVIRTUALSCREEN), work.bottom - work.top);
-  if (__argc == 5 && std::strcmp(__argv[1], "drag") == 0) {
+  const bool withFrame = __argc == 5 && std::strcmp(__argv[1], "frame") == 0;
+  if (withFrame) {
+    frame = MakeFrame(instance, hidden);
+    if (frame == nullptr) return 1;
+  }
+  if (__argc == 5 && (withFrame || std::strcmp(__argv[1], "drag") == 0)) {
     moved = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(__argv[2], nullptr, 10)));
     grid = &cells;
     const RECT r{0, 0, grid->Width(), grid->Height()};

@@ -72,17 +72,33 @@ const auto kSelections = ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Selections, DragPlacement, kSelections,
                          [](const auto& info) { return info.param.name; });
 
-// Width, height, left and top are set one by one and the frame reshapes at
-// each size change, but its window is moved once per step, after the four.
-TEST_F(DragTest, EachStepMovesTheFrameWindowOnceAndReshapesItPerSizeChange) {
+// What the user sees of the frame after each step of one drag: its window
+// stands on the selection with the rounded shape of that size, whether the
+// step changed the width, the height, both, or only the position.
+TEST_F(DragTest, AfterEveryStepTheFrameWindowHasTheSelectionsShapeAndPlace) {
+  struct Step {
+    int x, y;
+    Rect selection;
+  };
+  const Step steps[] = {
+      {700, 300, {320, 87, 800, 347}},   // grows both ways
+      {900, 300, {320, 87, 960, 347}},   // wider only
+      {900, 100, {320, 87, 960, 174}},   // lower only
+      {200, 50, {160, 0, 480, 173}},     // crosses the pressed cell
+      {100, 50, {0, 0, 480, 173}},       // wider, same height
+      {330, 100, {320, 87, 480, 174}},   // back to the pressed cell
+  };
   sim::SimWindow& frame = *desktop.Find(program.fakeOkno->Handle());
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
-  const int moves = frame.boundsSets, shapes = frame.regionSets;
-  Tabla().DoMouseMove(700, 300);
-  EXPECT_EQ(frame.boundsSets - moves, 1);
-  EXPECT_EQ(frame.regionSets - shapes, 2);
-  EXPECT_EQ(frame.region, (Rect{0, 0, 480, 260}));
-  EXPECT_EQ(frame.rect, (Rect{320, 87, 800, 347}));
+  for (const Step& s : steps) {
+    SCOPED_TRACE(::testing::Message() << "pointer at " << s.x << ", " << s.y);
+    Tabla().DoMouseMove(s.x, s.y);
+    EXPECT_EQ(frame.rect, s.selection);
+    EXPECT_EQ(frame.region, (Rect{0, 0, s.selection.right - s.selection.left,
+                                  s.selection.bottom - s.selection.top}));
+    EXPECT_EQ(frame.regionEllipse, 16);
+    EXPECT_EQ(NotepadRect(), s.selection);
+  }
 }
 
 TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
