@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "harness_detail_win.h"
@@ -208,6 +209,51 @@ const std::vector<unsigned>& EmptyTrayPixels() {
 
 bool TrayIconShown() { return TrayIconPixels() != EmptyTrayPixels(); }
 
+namespace {
+
+// TTTOOLINFOW as a process with pointers of type Ptr lays it out: the
+// shell may be of the other kind than this program, as a 64-bit explorer is
+// under a 32-bit one.
+template <typename Ptr>
+struct ToolInfo {
+  UINT cbSize, uFlags;
+  Ptr hwnd, uId;
+  RECT rect;
+  Ptr hinst, lpszText, lParam, lpReserved;
+};
+
+bool IsWow64(DWORD pid) {
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  BOOL wow64 = FALSE;
+  return process && IsWow64Process(process.get(), &wow64) && wow64;
+}
+
+// The text of the tool of `tip` that covers `icon`, if it has one.
+template <typename Ptr>
+std::optional<std::string> ToolText(HWND tip, POINT icon) {
+  constexpr size_t kChars = 1024;
+  using Info = ToolInfo<Ptr>;
+  RemoteBuffer remote(ProcessOf(tip), sizeof(Info) + kChars * sizeof(wchar_t));
+  if (!remote.Ok()) return std::nullopt;
+  Info ti{};
+  ti.cbSize = sizeof ti;
+  if (!remote.Write(0, &ti, sizeof ti) ||
+      !SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.At(0))) ||
+      !remote.Read(0, &ti, sizeof ti))
+    return std::nullopt;
+  if (!PtInRect(&ti.rect, icon)) return std::nullopt;
+  std::vector<wchar_t> text(kChars, L'\0');
+  ti.lpszText = static_cast<Ptr>(reinterpret_cast<UINT_PTR>(remote.At(sizeof ti)));
+  if (!remote.Write(0, &ti, sizeof ti) ||
+      !remote.Write(sizeof ti, text.data(), text.size() * sizeof(wchar_t)))
+    return std::nullopt;
+  SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote.At(0)));
+  if (!remote.Read(sizeof ti, text.data(), (kChars - 1) * sizeof(wchar_t))) return std::nullopt;
+  return Narrow(text.data());
+}
+
+}  // namespace
+
 std::optional<std::string> TrayHint() {
   const HWND bar = Taskbar();
   if (bar == nullptr) return std::nullopt;
@@ -220,25 +266,14 @@ std::optional<std::string> TrayHint() {
   ForEachTopLevel([&](HWND h) {
     if (ClassOf(h) == TOOLTIPS_CLASSA && GetWindow(h, GW_OWNER) == bar) tips.push_back(h);
   });
-  constexpr size_t kChars = 1024;
+  // A 32-bit program on a 64-bit system runs under WOW64; a shell that does
+  // not, there, is 64-bit.
+  const bool shell64 =
+      sizeof(void*) == 8 || (IsWow64(GetCurrentProcessId()) && !IsWow64(ProcessOf(bar)));
   for (HWND tip : tips) {
-    RemoteBuffer remote(ProcessOf(tip), sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t));
-    if (!remote.Ok()) continue;
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof ti;
-    if (!remote.Write(0, &ti, sizeof ti) ||
-        !SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.At(0))) ||
-        !remote.Read(0, &ti, sizeof ti))
-      continue;
-    if (!PtInRect(&ti.rect, icon)) continue;
-    std::vector<wchar_t> text(kChars, L'\0');
-    ti.lpszText = reinterpret_cast<LPWSTR>(remote.At(sizeof ti));
-    if (!remote.Write(0, &ti, sizeof ti) ||
-        !remote.Write(sizeof ti, text.data(), text.size() * sizeof(wchar_t)))
-      continue;
-    SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote.At(0)));
-    if (!remote.Read(sizeof ti, text.data(), (kChars - 1) * sizeof(wchar_t))) continue;
-    return Narrow(text.data());
+    const auto text =
+        shell64 ? ToolText<std::uint64_t>(tip, icon) : ToolText<std::uint32_t>(tip, icon);
+    if (text) return text;
   }
   return std::nullopt;
 }
