@@ -1,47 +1,31 @@
 #!/usr/bin/env bash
-# Builds Tilemoory (x86_64; this machine cannot run the 32-bit build) and runs
-# it under Wine in a virtual desktop with a taskbar, in a private prefix.
+# Builds Tilemoory (i686, the program users run) and runs it under Wine in a
+# virtual desktop with a taskbar, in a private prefix.
 # With $DISPLAY set, the desktop opens on that display and the script waits
-# until Tilemoory exits (tray menu, Exit). Without one, it uses a private
-# Xvfb, saves a screenshot of the desktop after start-up and stops.
+# until Tilemoory exits (tray menu, Exit). Without one, it runs a short demo
+# on a private Xvfb instead: Alt+W over a notepad window, then a drag across
+# a few cells, and saves a picture of each step:
+#   build/tilemoory-grid.png    the grid over notepad;
+#   build/tilemoory-placed.png  notepad placed on the cells the drag spanned.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 
-build=build/x86_64
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No \$DISPLAY: running a demo on a private Xvfb."
+  exec scripts/screenshot.sh build/tilemoory-grid.png build/tilemoory-placed.png
+fi
+
+scripts/install-deps.sh
+build=build/i686
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory
 exe=$(realpath "$build/win32/tilemoory.exe")
 
 export WINEPREFIX=$(realpath -m build/wine-run)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The 64-bit explorer makes the desktop and starts the 32-bit program in it.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 [ -d "$WINEPREFIX" ] || "$wine" wineboot -i
-
-xvfb_pid=""
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-if [ -n "${DISPLAY:-}" ]; then
-  "$wine" explorer /desktop=Tilemoory,1600x900 "$exe"
-  exit 0
-fi
-
-echo "No \$DISPLAY: running on a private Xvfb."
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x900x24 3>"$fdfile" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q . "$fdfile" && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$fdfile")"
-rm -f "$fdfile"
-
-"$wine" explorer /desktop=Tilemoory,1600x900 "$exe" &
-# Start-up pauses 750 ms on its splash; give the tray icon time to appear.
-sleep 6
-shot=$(realpath -m build/tilemoory-desktop.png)
-import -window root "$shot"
-echo "Screenshot of the desktop after start-up: $shot"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" explorer /desktop=Tilemoory,1600x900 "$exe"

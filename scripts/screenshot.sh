@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: Tilemoory's grid over a Wine desktop with a
-# taskbar and a notepad window, as the user sees it after Alt+W.
+# taskbar and a notepad window, as the user sees it after Alt+W. Given a
+# second file, it then drags across a few cells and takes the grid again
+# over notepad placed on them.
 #
-#   scripts/screenshot.sh [OUT.png]
+#   scripts/screenshot.sh [GRID.png [PLACED.png]]
 #
-# Builds the x86_64 program (this machine cannot run the 32-bit one) in
-# $TILEMOORY_BUILD (default build/x86_64) and runs it in a private Wine
-# prefix there, on a private Xvfb.
+# Builds the i686 program, the one users run, in $TILEMOORY_BUILD (default
+# build/i686) and runs it in a private Wine prefix there, on a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-out=$(realpath -m "${1:-docs/screenshot.png}")
-build=$(realpath -m "${TILEMOORY_BUILD:-build/x86_64}")
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+grid=$(realpath -m "${1:-docs/screenshot.png}")
+placed=${2:+$(realpath -m "$2")}
+build=$(realpath -m "${TILEMOORY_BUILD:-build/i686}")
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory screenshot_tool
 
 runner=tests/wine/run-in-wine.sh
@@ -27,11 +29,17 @@ if ! grep -qs "^\"shell\"=\"$size\"" "$prefix/user.reg"; then
 fi
 
 windows() { echo "Z:${1//\//\\}"; }
-bmp=$(mktemp --suffix=.bmp)
-trap 'rm -f "$bmp"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+args=("$(windows "$work/grid.bmp")")
+[ -n "$placed" ] && args+=("$(windows "$work/placed.bmp")")
 WINE_TEST_XVFB_ARGS="-screen 0 ${size}x24" "$runner" "$prefix" "$build/tests/install/screenshot_tool.exe" \
-  "$(windows "$build/win32/tilemoory.exe")" "$(windows "$bmp")"
-mkdir -p "$(dirname "$out")"
+  "$(windows "$build/win32/tilemoory.exe")" "${args[@]}"
 # No date or software stamps, so an unchanged picture gives an unchanged file.
-convert "$bmp" -alpha off -strip -define png:exclude-chunks=date,time "$out"
-echo "Screenshot: $out"
+png() {
+  mkdir -p "$(dirname "$2")"
+  convert "$1" -alpha off -strip -define png:exclude-chunks=date,time "$2"
+  echo "Screenshot: $2"
+}
+png "$work/grid.bmp" "$grid"
+[ -z "$placed" ] || png "$work/placed.bmp" "$placed"

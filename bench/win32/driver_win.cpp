@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "clock_win.h"
+#include "poll_win.h"
 #include "grid_win.h"
 
 namespace bench {
@@ -39,13 +40,8 @@ using Samples = std::vector<double>;
 
 // Polls with a pause between tries; for setting a scene up, where a
 // millisecond either way measures nothing.
-bool WaitUntil(const std::function<bool()>& condition, double limitMs = 15000) {
-  const double deadline = NowMs() + limitMs;
-  for (;;) {
-    if (condition()) return true;
-    if (NowMs() >= deadline) return false;
-    Sleep(5);
-  }
+bool WaitUntil(const std::function<bool()>& condition) {
+  return poll::Until(condition, poll::Ms(15000), [] { Sleep(5); });
 }
 
 void Print(const char* key, const char* side, const Samples& samples) {
@@ -305,7 +301,7 @@ constexpr int kMoves = 200;
 constexpr int kLatencySamples = 20;
 // Quiet before each single move, so it starts from rest.
 constexpr DWORD kRestMs = 30;
-constexpr double kResendMs = 1000;
+constexpr poll::Ms kResend{1000};
 constexpr int kMaxResends = 5;
 
 struct Cell {
@@ -369,14 +365,16 @@ DragFigures Drive(const Grid& grid, Cell start, HWND target,
     for (int resend = 0;; ++resend) {
       const int nudge = (k % 2) * 3 + resend % 2;
       move(grid.CellPoint(c.col, c.row, nudge, nudge), want);
-      const double deadline = NowMs() + kResendMs;
-      while (NowMs() < deadline) {
-        if (frame != nullptr && frameMs < 0 && WindowBox(frame) == want) frameMs = NowMs() - t0;
-        if (WindowBox(target) == want) {
-          if (resend > 0) ++out.resent;
-          return std::pair(NowMs() - t0, resend == 0);
-        }
-        Breathe();
+      const bool landed = poll::Until(
+          [&] {
+            if (frame != nullptr && frameMs < 0 && WindowBox(frame) == want)
+              frameMs = NowMs() - t0;
+            return WindowBox(target) == want;
+          },
+          kResend, Breathe);
+      if (landed) {
+        if (resend > 0) ++out.resent;
+        return std::pair(NowMs() - t0, resend == 0);
       }
       if (resend == kMaxResends)
         Fail("the target never took the rectangle of move " + std::to_string(k));
@@ -638,11 +636,8 @@ double TimeToTrayIcon(const std::string& commandLine) {
   Process app(commandLine);
   // A millisecond's pause between looks leaves the starting program the
   // cores it needs.
-  const double deadline = t0 + 30000;
-  while (!NewTrayIcon(before)) {
-    if (NowMs() > deadline) Fail("no tray icon from " + commandLine);
-    Sleep(1);
-  }
+  if (!poll::Until([&] { return NewTrayIcon(before); }, poll::Ms(30000), [] { Sleep(1); }))
+    Fail("no tray icon from " + commandLine);
   return NowMs() - t0;
 }
 

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 #include "clock_win.h"
+#include "tests/wine/poll_win.h"
 
 using bench::NowMs;
 
@@ -245,14 +246,14 @@ int Placement(int reps) {
   // MoveWindow, which waits, is. The tracking tick inside the step's message
   // pass must not have changed the target either.
   const auto landed = [&](const char* what, int left, int top, int width, int height) {
-    const double deadline = NowMs() + 10000;
     tmy::Rect r;
-    while (NowMs() < deadline) {
-      if (p.TargetWindow == np && wm.GetWindowRect(np, r) && r.left == left && r.top == top &&
-          r.Width() == width && r.Height() == height)
-        return true;
-      bench::Breathe();
-    }
+    const bool there = poll::Until(
+        [&] {
+          return p.TargetWindow == np && wm.GetWindowRect(np, r) && r.left == left &&
+                 r.top == top && r.Width() == width && r.Height() == height;
+        },
+        poll::Ms(10000), bench::Breathe);
+    if (there) return true;
     std::fprintf(
         stderr,
         "bench_program: after %s notepad is at (%d, %d, %d x %d), not at (%d, %d, %d x %d); "

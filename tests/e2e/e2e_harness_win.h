@@ -6,6 +6,11 @@
 // Everything waits by polling a condition with a deadline: under Wine a
 // window, a hotkey or a move arrives when the other process gets to it.
 // Expected geometry comes from the desktop itself, never from the product.
+//
+// One header; the parts live by what they drive: harness_desktop_win.cpp
+// (geometry, monitors, screen, taskbar, menus), harness_input_win.cpp,
+// harness_windows_win.cpp (processes, windows, notepad, tilemoory.exe) and
+// harness_registry_win.cpp.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,18 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "poll_win.h"
+
 namespace e2e {
 
-using Ms = std::chrono::milliseconds;
+using poll::Ms;
 // Long enough for a slow Wine; a condition that holds returns at once.
 inline constexpr Ms kPatience{10000};
 
 // The text in double quotes, as a command line or the Run value has a path.
 std::string Quoted(const std::string& text);
 
-// Polls `condition` (pumping this thread's messages in between) until it
-// holds or `limit` has passed. True when it held.
-bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience);
+// Polls `condition` until it holds or `limit` has passed. True when it held.
+// Nothing is taken from this thread's queue, where HeldHotKey looks.
+inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience) {
+  return poll::Until(condition, limit);
+}
 
 // ---------------------------------------------------------------- handles
 

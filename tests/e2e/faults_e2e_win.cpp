@@ -112,7 +112,10 @@ class Faults : public SharedProgramTest {
     ASSERT_TRUE(ShowGridWithHotkey(App(), grid_.CellPoint(1, 1)));
     MoveMouse(grid_.CellPoint(1, 1));
     Press(Button::Left);
+    // Two moves inside the cell: a late echo of the warp to the first cell
+    // then lands in this one, instead of taking the selection back.
     MoveMouse(grid_.CellPoint(3, 2));
+    MoveMouse(grid_.CellPoint(3, 2, 3, 2));
     const Rect want = grid_.Selection(1, 1, 3, 2);
     ASSERT_TRUE(WaitUntil([&] { return WindowRect(target) == want; }))
         << "the target is at " << WindowRect(target) << ", the selection is " << want;

@@ -10,25 +10,6 @@
 
 namespace inst {
 
-namespace {
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-}  // namespace
-
-bool WaitUntil(const std::function<bool()>& condition, Ms limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    PumpMessages();
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
 std::string WindowsPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return path;
   std::string out = "Z:" + path;
@@ -119,7 +100,7 @@ WindowsCreated::~WindowsCreated() {
 
 int WindowsCreated::Count() {
   // The announcements come as messages to this thread.
-  PumpMessages();
+  poll::DispatchMessages();
   return hook_ != nullptr ? CreatedCounts()[hook_] : 0;
 }
 

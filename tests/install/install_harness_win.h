@@ -16,15 +16,19 @@
 #include <type_traits>
 #include <vector>
 
+#include "poll_win.h"
+
 namespace inst {
 
-using Ms = std::chrono::milliseconds;
+using poll::Ms;
 // Long enough for a slow Wine; a condition that holds returns at once.
 inline constexpr Ms kPatience{20000};
 
 // Polls `condition`, handling this thread's messages in between, until it
 // holds or `limit` has passed. True when it held.
-bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience);
+inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience) {
+  return poll::Until(condition, limit, poll::HandleMessages);
+}
 
 // A path of the build machine as the Windows side sees it (Z: is the root).
 std::string WindowsPath(const std::string& path);

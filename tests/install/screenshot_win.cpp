@@ -1,8 +1,10 @@
 // Takes the README's picture: Tilemoory's grid over a desktop with a window
-// on it, as the user sees it after Alt+W. Run by scripts/screenshot.sh in a
-// Wine virtual desktop with a taskbar:
+// on it, as the user sees it after Alt+W. Given a second file, it then drags
+// across a few cells, as a user would, and takes the grid again over the
+// window placed on them. Run by scripts/screenshot.sh in a Wine virtual
+// desktop with a taskbar:
 //
-//   screenshot.exe TILEMOORY.EXE OUT.BMP
+//   screenshot.exe TILEMOORY.EXE GRID.BMP [PLACED.BMP]
 //
 // Without a compositor the overlay is drawn opaque on the screen, so the
 // desktop is taken once without it and once with it, and the two are
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,55 +115,45 @@ HWND FindWindowOf(DWORD pid, const std::string& title) {
   return nullptr;
 }
 
-int Fail(const char* what) {
-  std::fprintf(stderr, "screenshot: %s\n", what);
-  return 1;
+// Absolute moves land on the pixel asked for: Wine maps 0..65535 onto
+// 0..size-1, and rounding up here lands on p exactly.
+void Mouse(POINT p, DWORD buttons = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dx = (p.x * 65535 + (w - 1) / 2) / (w - 1);
+  input.mi.dy = (p.y * 65535 + (h - 1) / 2) / (h - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
 }
 
-}  // namespace
+void MoveTo(POINT p) {
+  Mouse(p);
+  WaitUntil(
+      [&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+      },
+      Ms(2000));
+}
 
-int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: screenshot.exe TILEMOORY.EXE OUT.BMP");
-  const std::string exe = argv[1], out = argv[2];
-
-  // A window to place, with a few words of its own.
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  const std::string notes = std::string(temp) + "notes.txt";
-  std::ofstream(notes) << "Alt+W shows the grid.\r\n"
-                          "Drag across its cells to place this window.\r\n"
-                          "Ctrl+U puts it back.\r\n";
-  Process notepad = Process::Start("notepad.exe " + inst::Quoted(notes));
-  HWND note = nullptr;
-  if (!WaitUntil([&] { return (note = FindWindowOf(notepad.Id(), "notes.txt")); }))
-    return Fail("notepad did not open");
-  MoveWindow(note, 110, 80, 520, 300, TRUE);
-
-  Process app = Process::Start(inst::Quoted(exe));
-  const bool ready = WaitUntil([&] {
-    return inst::HotKeyTaken(MOD_ALT, 'W') && FindWindowOf(app.Id(), "Tile Moor") != nullptr &&
-           FindWindowOf(app.Id(), "Splash") == nullptr;
-  });
-  if (!ready) return Fail("Tilemoory did not start");
-  SetForegroundWindow(note);
-  WaitUntil([&] { return GetForegroundWindow() == note; });
-  const Shot desktop = SettledCapture();
-
+void PressShowGrid() {
   Key(VK_MENU, true);
   Key('W', true);
   Key('W', false);
   Key(VK_MENU, false);
-  HWND overlay = nullptr;
-  const bool shown = WaitUntil([&] {
-    for (HWND h : inst::TopLevelWindows(app.Id()))
-      if (Title(h) == "Tile Moor" && IsWindowVisible(h) &&
-          (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
-        overlay = h;
-    return overlay != nullptr;
-  });
-  if (!shown) return Fail("Alt+W showed no grid");
-  const Shot grid = SettledCapture();
+}
 
+HWND VisibleOverlay(DWORD pid) {
+  for (HWND h : inst::TopLevelWindows(pid))
+    if (Title(h) == "Tile Moor" && IsWindowVisible(h) &&
+        (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
+      return h;
+  return nullptr;
+}
+
+// The desktop without the overlay, blended with the same desktop under it.
+Shot Blend(const Shot& desktop, const Shot& grid, HWND overlay) {
   BYTE alpha = 255;
   COLORREF key = 0;
   DWORD flags = 0;
@@ -198,7 +191,89 @@ int main(int argc, char** argv) {
       picture.pixels[i] = mixed;
     }
   }
-  if (!SaveBmp(picture, out)) return Fail("cannot write the picture");
   std::printf("screenshot: %dx%d, grid opacity %d/255\n", picture.width, picture.height, alpha);
+  return picture;
+}
+
+// Shows the grid with Alt+W and takes the picture of it over the desktop;
+// the grid stays. Nothing when no grid showed.
+std::optional<Shot> ShowGridAndTake(DWORD pid, HWND& overlay) {
+  const Shot desktop = SettledCapture();
+  PressShowGrid();
+  if (!WaitUntil([&] { return (overlay = VisibleOverlay(pid)) != nullptr; })) return std::nullopt;
+  return Blend(desktop, SettledCapture(), overlay);
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "screenshot: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4)
+    return Fail("usage: screenshot.exe TILEMOORY.EXE GRID.BMP [PLACED.BMP]");
+  const std::string exe = argv[1], out = argv[2];
+
+  // A window to place, with a few words of its own.
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string notes = std::string(temp) + "notes.txt";
+  std::ofstream(notes) << "Alt+W shows the grid.\r\n"
+                          "Drag across its cells to place this window.\r\n"
+                          "Ctrl+U puts it back.\r\n";
+  Process notepad = Process::Start("notepad.exe " + inst::Quoted(notes));
+  HWND note = nullptr;
+  if (!WaitUntil([&] { return (note = FindWindowOf(notepad.Id(), "notes.txt")); }))
+    return Fail("notepad did not open");
+  constexpr RECT kHome{110, 80, 630, 380};
+  MoveWindow(note, kHome.left, kHome.top, kHome.right - kHome.left, kHome.bottom - kHome.top,
+             TRUE);
+
+  Process app = Process::Start(inst::Quoted(exe));
+  const bool ready = WaitUntil([&] {
+    return inst::HotKeyTaken(MOD_ALT, 'W') && FindWindowOf(app.Id(), "Tile Moor") != nullptr &&
+           FindWindowOf(app.Id(), "Splash") == nullptr;
+  });
+  if (!ready) return Fail("Tilemoory did not start");
+  SetForegroundWindow(note);
+  WaitUntil([&] { return GetForegroundWindow() == note; });
+
+  HWND overlay = nullptr;
+  const std::optional<Shot> grid = ShowGridAndTake(app.Id(), overlay);
+  if (!grid) return Fail("Alt+W showed no grid");
+  if (!SaveBmp(*grid, out)) return Fail("cannot write the picture");
+  if (argc == 3) return 0;
+
+  // A drag from a cell right of notepad down to one in the lower right: the
+  // window follows onto the cells spanned and stays there at the release.
+  RECT area{};
+  GetWindowRect(overlay, &area);
+  const auto at = [&](double x, double y) {
+    return POINT{area.left + static_cast<int>((area.right - area.left) * x),
+                 area.top + static_cast<int>((area.bottom - area.top) * y)};
+  };
+  const POINT from = at(0.55, 0.2), to = at(0.9, 0.7);
+  // Two moves onto each place: a late echo of the first lands there too.
+  MoveTo({from.x + 2, from.y + 1});
+  MoveTo(from);
+  Mouse(from, MOUSEEVENTF_LEFTDOWN);
+  MoveTo(at(0.7, 0.45));
+  MoveTo({to.x + 2, to.y + 1});
+  MoveTo(to);
+  Mouse(to, MOUSEEVENTF_LEFTUP);
+  const auto placed = [&] {
+    RECT r{};
+    GetWindowRect(note, &r);
+    return !IsWindowVisible(overlay) && !EqualRect(&r, &kHome);
+  };
+  if (!WaitUntil(placed)) return Fail("the drag did not place notepad");
+  // Onto the taskbar, so that no hint of the grid covers the cells.
+  MoveTo({GetSystemMetrics(SM_CXSCREEN) * 2 / 3, GetSystemMetrics(SM_CYSCREEN) - 4});
+
+  const std::optional<Shot> after = ShowGridAndTake(app.Id(), overlay);
+  if (!after) return Fail("Alt+W showed no grid after the drag");
+  if (!SaveBmp(*after, argv[3])) return Fail("cannot write the second picture");
   return 0;
 }

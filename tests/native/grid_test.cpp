@@ -99,6 +99,45 @@ TEST(GridPicture, BackgroundFirstThenCellsInGridColourOverBackColour) {
   EXPECT_EQ(ops[1].eh, 10);
 }
 
+// Heights whose running sums come within a hair of a half. Every sum is a
+// 64-bit double, in every build: kept in wider registers, these edges would
+// round the other way.
+struct HalfwayCase {
+  std::string name;
+  int height, rows;
+  int row, rowBottom;  // the drawn bottom edge of this row
+  int y, rowAtY;       // the row a pointer at this Y picks
+};
+
+void PrintTo(const HalfwayCase& c, std::ostream* os) { *os << c.name; }
+
+class HalfwayEdges : public ::testing::TestWithParam<HalfwayCase> {};
+
+TEST_P(HalfwayEdges, RoundAsDoublesDo) {
+  const HalfwayCase& c = GetParam();
+  SimProgram sp;
+  sp.SetMonitorCount(1);
+  Program& p = sp.Start();
+  p.GridCount = c.rows;
+  p.Form1->SetBounds(0, 0, 1920, c.height);
+  p.Form1->RisiMrezo();
+  ASSERT_EQ(p.GridRows, c.rows);
+
+  const auto& ops = sp.widgets.StateOf(p.Form1->Tabla).picture.Ops();
+  ASSERT_EQ(static_cast<int>(ops.size()), 1 + p.GridColumns * c.rows);
+  EXPECT_EQ(ops[1 + static_cast<size_t>(c.row * p.GridColumns)].y2, c.rowBottom);
+  EXPECT_EQ(p.Form1->GetCelly(10, c.y), c.rowAtY);
+}
+
+// 1030 / 12: row 8 ends at 772.5000000000001. 1050 / 36: row 20 ends at
+// exactly 612.5, which rounds to the even 612, so Y = 612 lies on that edge
+// and picks the row below.
+INSTANTIATE_TEST_SUITE_P(Sums, HalfwayEdges,
+                         ::testing::Values(HalfwayCase{"Height1030Rows12", 1030, 12, 8, 773, 772, 8},
+                                           HalfwayCase{"Height1050Rows36", 1050, 36, 20, 612, 612,
+                                                       21}),
+                         [](const auto& info) { return info.param.name; });
+
 struct LookupCase {
   int pos;
   int expected;

@@ -17,6 +17,8 @@
 // After the backend's headers, whose MessageBox it would rename.
 #include <windows.h>
 
+#include "tests/wine/poll_win.h"
+
 namespace tmy::win32 {
 namespace {
 
@@ -68,13 +70,10 @@ class Resources : public ::testing::Test {
   // Pumps the program's messages until `condition` holds or 5 s have passed.
   template <class Condition>
   static bool PumpUntil(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    return poll::Until(condition, poll::Ms(5000), [] {
       P().Application.ProcessMessages();
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
+    });
   }
 
   static HWND Overlay() { return reinterpret_cast<HWND>(P().Form1->Handle()); }

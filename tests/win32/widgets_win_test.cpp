@@ -11,19 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/poll_win.h"
+
 namespace tmy::win32 {
 namespace {
 
 // Dispatches messages until `done` holds or two seconds pass. It waits for
 // the next message, never for a fixed time.
 bool PumpUntil(tk::WidgetSet& widgets, const std::function<bool()>& done) {
-  const ULONGLONG deadline = GetTickCount64() + 2000;
-  while (!done()) {
-    if (GetTickCount64() >= deadline) return false;
+  return poll::Until(done, poll::Ms(2000), [&] {
     widgets.ProcessMessages();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
+  });
 }
 
 HWND HwndOf(tk::Form& form) { return reinterpret_cast<HWND>(form.Handle()); }

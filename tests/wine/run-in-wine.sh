@@ -19,7 +19,23 @@ fi
 prefix=$(realpath -m "$1")
 shift
 
-wine=/usr/lib/wine/wine64
+# The loader matches the program: a 32-bit x86 program file (machine 0x14c
+# in its PE header) runs under the 32-bit loader, anything else (a 64-bit
+# program, or a built-in such as reg) under the 64-bit one. A prefix made by
+# either holds both halves.
+wine_for() {
+  local program=$1 header machine
+  if [ -f "$program" ]; then
+    header=$(od -An -tu4 -j60 -N4 "$program" 2>/dev/null | tr -d ' ')
+    machine=$(od -An -tx2 -j$((header + 4)) -N2 "$program" 2>/dev/null | tr -d ' ')
+    if [ "$machine" = 014c ]; then
+      echo /usr/lib/wine/wine
+      return
+    fi
+  fi
+  echo /usr/lib/wine/wine64
+}
+wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -90,7 +106,7 @@ if [ ! -f "$prefix/.ready" ]; then
   fi
   rm -rf "$prefix"
   echo "run-in-wine: making the Wine prefix $prefix" >&2
-  if ! "$wine" wineboot -i 9>&- >/dev/null 2>&1 || ! "$wineserver" -w 9>&-; then
+  if ! "$wine64" wineboot -i 9>&- >/dev/null 2>&1 || ! "$wineserver" -w 9>&-; then
     echo "run-in-wine: wineboot failed" >&2
     exit 1
   fi
@@ -99,6 +115,6 @@ fi
 
 # In the background, so that a signal from CTest's timeout is handled at
 # once instead of after the program ends.
-"$wine" "$@" 9>&- &
+"$(wine_for "$1")" "$@" 9>&- &
 wait $!
 exit $?

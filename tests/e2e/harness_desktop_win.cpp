@@ -1,0 +1,315 @@
+// The desktop: its geometry and monitors, the grid it gives, screen pixels,
+// the taskbar with its notification icon, and popup menus on screen.
+#include "e2e_harness_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+#include "harness_detail_win.h"
+
+namespace e2e {
+
+using detail::ForEachTopLevel;
+using detail::Narrow;
+using detail::RemoteBuffer;
+using detail::WindowsPath;
+
+// --------------------------------------------------------------- geometry
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(left " << r.left << ", top " << r.top << ", " << r.width << " x " << r.height
+             << ")";
+}
+
+Rect ToRect(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Desktop ReadDesktop() {
+  Desktop d;
+  d.virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  d.workArea = ToRect(work);
+  d.monitors = GetSystemMetrics(SM_CMONITORS);
+  // The first monitor is the primary one, which always has the origin.
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  d.firstMonitor = ToRect(info.rcMonitor);
+  return d;
+}
+
+Grid::Grid(int columns, const Desktop& desktop)
+    : columns_(columns),
+      rows_(columns / std::max(desktop.monitors, 1)),
+      colWidth_(static_cast<double>(desktop.virtualWidth) / columns_),
+      rowHeight_(static_cast<double>(desktop.workArea.height) / rows_) {
+  // Running sums, as a person with a ruler would lay the cells side by side;
+  // nearbyint rounds halves to the even neighbour.
+  double x = 0;
+  for (int c = 0; c <= columns_; ++c, x += colWidth_)
+    colEdges_.push_back(static_cast<int>(std::nearbyint(x)));
+  double y = 0;
+  for (int r = 0; r <= rows_; ++r, y += rowHeight_)
+    rowEdges_.push_back(static_cast<int>(std::nearbyint(y)));
+}
+
+POINT Grid::CellPoint(int col, int row, int dx, int dy) const {
+  return {(colEdges_[col] + colEdges_[col + 1]) / 2 + dx,
+          (rowEdges_[row] + rowEdges_[row + 1]) / 2 + dy};
+}
+
+Rect Grid::Selection(int col0, int row0, int col1, int row1) const {
+  const int left = std::min(col0, col1), right = std::max(col0, col1);
+  const int top = std::min(row0, row1), bottom = std::max(row0, row1);
+  return {colEdges_[left], rowEdges_[top],
+          static_cast<int>(std::nearbyint((right - left + 1) * colWidth_)),
+          static_cast<int>(std::nearbyint((bottom - top + 1) * rowHeight_))};
+}
+
+// ----------------------------------------------------------------- screen
+
+namespace {
+
+struct ScreenDc {
+  HDC dc = GetDC(nullptr);
+  ~ScreenDc() { ReleaseDC(nullptr, dc); }
+};
+struct MemoryDc {
+  HDC dc;
+  explicit MemoryDc(HDC like) : dc(CreateCompatibleDC(like)) {}
+  ~MemoryDc() { DeleteDC(dc); }
+};
+struct Selected {
+  HDC dc;
+  HGDIOBJ old;
+  Selected(HDC d, HGDIOBJ o) : dc(d), old(SelectObject(d, o)) {}
+  ~Selected() { SelectObject(dc, old); }
+};
+struct Dib {
+  HBITMAP bitmap = nullptr;
+  ~Dib() {
+    if (bitmap) DeleteObject(bitmap);
+  }
+};
+
+BITMAPINFOHEADER TopDown32(int w, int h) {
+  BITMAPINFOHEADER bi{};
+  bi.biSize = sizeof bi;
+  bi.biWidth = w;
+  bi.biHeight = -h;
+  bi.biPlanes = 1;
+  bi.biBitCount = 32;
+  bi.biCompression = BI_RGB;
+  return bi;
+}
+
+std::string ShotDirectory() { return WindowsPath(E2E_SHOT_DIR); }
+
+}  // namespace
+
+Screenshot Screenshot::Take() {
+  Screenshot shot;
+  shot.width_ = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  shot.height_ = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  ScreenDc screen;
+  MemoryDc memory(screen.dc);
+  BITMAPINFO info{};
+  info.bmiHeader = TopDown32(shot.width_, shot.height_);
+  void* bits = nullptr;
+  Dib dib;
+  dib.bitmap = CreateDIBSection(screen.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib.bitmap == nullptr) return shot;
+  {
+    Selected select(memory.dc, dib.bitmap);
+    BitBlt(memory.dc, 0, 0, shot.width_, shot.height_, screen.dc,
+           GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY);
+  }
+  GdiFlush();
+  const auto* px = static_cast<const unsigned*>(bits);
+  shot.pixels_.resize(static_cast<size_t>(shot.width_) * shot.height_);
+  for (size_t i = 0; i < shot.pixels_.size(); ++i) shot.pixels_[i] = px[i] & 0xFFFFFF;
+  return shot;
+}
+
+bool Screenshot::SaveBmp(const std::string& path) const {
+  if (pixels_.empty()) return false;
+  const BITMAPINFOHEADER bi = TopDown32(width_, height_);
+  const DWORD data = static_cast<DWORD>(pixels_.size() * 4);
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;  // "BM"
+  fh.bfOffBits = sizeof fh + sizeof bi;
+  fh.bfSize = fh.bfOffBits + data;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+  out.write(reinterpret_cast<const char*>(&bi), sizeof bi);
+  out.write(reinterpret_cast<const char*>(pixels_.data()), data);
+  return static_cast<bool>(out);
+}
+
+int Brightness(unsigned rgb) {
+  return static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)) / 3;
+}
+
+std::set<int> BrightColumns(const Screenshot& shot, int y, int from, int to, int threshold) {
+  std::set<int> out;
+  for (int x = std::max(from, 0); x < std::min(to, shot.Width()); ++x)
+    if (Brightness(shot.At(x, y)) > threshold) out.insert(x);
+  return out;
+}
+
+void ClearScreens() {
+  const std::string dir = ShotDirectory();
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA((dir + "\\*.bmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    DeleteFileA((dir + "\\" + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+std::string SaveScreen(const std::string& name) {
+  std::string file;
+  for (char c : name) file += (isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
+  const std::string dir = ShotDirectory();
+  CreateDirectoryA(dir.c_str(), nullptr);
+  const std::string path = dir + "\\" + file + ".bmp";
+  return Screenshot::Take().SaveBmp(path) ? path : std::string();
+}
+
+// ------------------------------------------------------------ the taskbar
+
+HWND Taskbar() { return FindWindowA("Shell_TrayWnd", nullptr); }
+
+POINT TrayIconPoint() {
+  const Rect bar = WindowRect(Taskbar());
+  return {bar.left + bar.width - 12, bar.top + bar.height / 2};
+}
+
+std::vector<unsigned> TrayIconPixels() {
+  const Rect bar = WindowRect(Taskbar());
+  const Screenshot shot = Screenshot::Take();
+  std::vector<unsigned> out;
+  for (int y = bar.top + 2; y < bar.top + bar.height - 2; ++y)
+    for (int x = bar.left + bar.width - 22; x < bar.left + bar.width; ++x)
+      if (x >= 0 && y >= 0 && x < shot.Width() && y < shot.Height()) out.push_back(shot.At(x, y));
+  return out;
+}
+
+const std::vector<unsigned>& EmptyTrayPixels() {
+  static const std::vector<unsigned> empty = TrayIconPixels();
+  return empty;
+}
+
+bool TrayIconShown() { return TrayIconPixels() != EmptyTrayPixels(); }
+
+namespace {
+
+// TTTOOLINFOW as a process with pointers of type Ptr lays it out: the
+// shell may be of the other kind than this program, as a 64-bit explorer is
+// under a 32-bit one.
+template <typename Ptr>
+struct ToolInfo {
+  UINT cbSize, uFlags;
+  Ptr hwnd, uId;
+  RECT rect;
+  Ptr hinst, lpszText, lParam, lpReserved;
+};
+
+bool IsWow64(DWORD pid) {
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  BOOL wow64 = FALSE;
+  return process && IsWow64Process(process.get(), &wow64) && wow64;
+}
+
+// The text of the tool of `tip` that covers `icon`, if it has one.
+template <typename Ptr>
+std::optional<std::string> ToolText(HWND tip, POINT icon) {
+  constexpr size_t kChars = 1024;
+  using Info = ToolInfo<Ptr>;
+  RemoteBuffer remote(ProcessOf(tip), sizeof(Info) + kChars * sizeof(wchar_t));
+  if (!remote.Ok()) return std::nullopt;
+  Info ti{};
+  ti.cbSize = sizeof ti;
+  if (!remote.Write(0, &ti, sizeof ti) ||
+      !SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.At(0))) ||
+      !remote.Read(0, &ti, sizeof ti))
+    return std::nullopt;
+  if (!PtInRect(&ti.rect, icon)) return std::nullopt;
+  std::vector<wchar_t> text(kChars, L'\0');
+  ti.lpszText = static_cast<Ptr>(reinterpret_cast<UINT_PTR>(remote.At(sizeof ti)));
+  if (!remote.Write(0, &ti, sizeof ti) ||
+      !remote.Write(sizeof ti, text.data(), text.size() * sizeof(wchar_t)))
+    return std::nullopt;
+  SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote.At(0)));
+  if (!remote.Read(sizeof ti, text.data(), (kChars - 1) * sizeof(wchar_t))) return std::nullopt;
+  return Narrow(text.data());
+}
+
+}  // namespace
+
+std::optional<std::string> TrayHint() {
+  const HWND bar = Taskbar();
+  if (bar == nullptr) return std::nullopt;
+  POINT icon = TrayIconPoint();
+  ScreenToClient(bar, &icon);
+  // The shell gives every icon a tooltip of its own, owned by the taskbar,
+  // whose one tool covers the icon; an icon that went away leaves a tool
+  // with an empty rectangle.
+  std::vector<HWND> tips;
+  ForEachTopLevel([&](HWND h) {
+    if (ClassOf(h) == TOOLTIPS_CLASSA && GetWindow(h, GW_OWNER) == bar) tips.push_back(h);
+  });
+  // A 32-bit program on a 64-bit system runs under WOW64; a shell that does
+  // not, there, is 64-bit.
+  const bool shell64 =
+      sizeof(void*) == 8 || (IsWow64(GetCurrentProcessId()) && !IsWow64(ProcessOf(bar)));
+  for (HWND tip : tips) {
+    const auto text =
+        shell64 ? ToolText<std::uint64_t>(tip, icon) : ToolText<std::uint32_t>(tip, icon);
+    if (text) return text;
+  }
+  return std::nullopt;
+}
+
+std::vector<Rect> MenuItems(HWND menu) {
+  std::vector<Rect> items;
+  if (menu == nullptr) return items;
+  const Rect r = WindowRect(menu);
+  const Screenshot shot = Screenshot::Take();
+  // Inside the frame, rows with dark (text) pixels; separators are light
+  // lines. An underlined access key stands a row or two below its text.
+  constexpr int kFrame = 3, kGap = 3, kDark = 96;
+  int blank = kGap + 1;
+  for (int y = r.top + kFrame; y < r.top + r.height - kFrame; ++y) {
+    bool dark = false;
+    for (int x = r.left + kFrame; x < r.left + r.width - kFrame && !dark; ++x)
+      dark = x < shot.Width() && y < shot.Height() && Brightness(shot.At(x, y)) < kDark;
+    if (!dark) {
+      ++blank;
+      continue;
+    }
+    if (blank > kGap)
+      items.push_back({r.left, y, r.width, 1});
+    else
+      items.back().height = y - items.back().top + 1;
+    blank = 0;
+  }
+  return items;
+}
+
+HWND VisibleMenu() {
+  HWND menu = nullptr;
+  ForEachTopLevel([&](HWND h) {
+    if (menu == nullptr && IsWindowVisible(h) && ClassOf(h) == "#32768") menu = h;
+  });
+  return menu;
+}
+
+}  // namespace e2e
