@@ -55,6 +55,8 @@ class SimDesktop : public WindowManager {
   std::vector<std::string> calls;
   // Runs before every MoveWindow on a window of this desktop.
   std::function<void(WindowHandle)> onMoveWindow;
+  // Runs when a window becomes the foreground window, as WM_ACTIVATE would.
+  std::function<void(WindowHandle)> onActivate;
   std::vector<std::string> shellOpened;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds
@@ -78,6 +80,7 @@ class SimDesktop : public WindowManager {
   std::uint32_t CurrentProcessId() override { return kOwnPid; }
   Rect GetWorkArea() override { return monitors_.front().workArea; }
   bool IsScreenSaverRunning() override { return screenSaver_; }
+  int VirtualScreenLeft() override;
   int VirtualScreenWidth() override;
   std::vector<Monitor> Monitors() override { return monitors_; }
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
@@ -99,5 +102,8 @@ class SimDesktop : public WindowManager {
 
 // The monitor layouts the tests use most.
 Monitor MakeMonitor(int left, int width, int height, int taskbar = 40);
+// A monitor anywhere, left of or above the primary too; its work area lacks
+// a taskbar of `taskbar` pixels at the bottom.
+Monitor MonitorAt(int left, int top, int width, int height, int taskbar = 0);
 
 }  // namespace tmy::sim

@@ -168,6 +168,7 @@ void Form::SetWindowState(WindowState state) {
 void Form::SetShowInTaskbar(bool show) { peer_->SetShowInTaskbar(show); }
 
 void Form::Show() {
+  if (!visible_ && OnShow) OnShow();
   visible_ = true;
   peer_->SetVisible(true);
 }
@@ -349,6 +350,10 @@ void Application::Dispatch(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     widgets_.MessageBox(e.what(), title_, kMbIconError);
   }
+}
+
+void Application::QueueAsyncCall(std::function<void()> call) {
+  widgets_.QueueCall([this, call = std::move(call)] { Dispatch(call); });
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption,
