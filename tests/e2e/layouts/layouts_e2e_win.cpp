@@ -64,6 +64,20 @@ class Layouts : public ::testing::Test {
     notepad_.reset();
   }
 
+  // One tracking tick while the grid shows: it puts an overlay that lost its
+  // topmost place back on top. A tick can come between taking the place and
+  // looking, so that is tried again.
+  static ::testing::AssertionResult TopmostStep() {
+    const HWND overlay = App().Overlay();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (!IsTopmost(overlay)) break;
+    }
+    if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
+    if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no tracking tick made the overlay topmost again";
+  }
+
   std::vector<HWND> WarningBoxes() const {
     std::vector<HWND> out;
     for (HWND h : VisibleTopLevelWindows(App().Pid()))
@@ -85,7 +99,7 @@ class Layouts : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
     if (HeightsDiffer()) {
       ASSERT_TRUE(WaitUntil([&] { return !WarningBoxes().empty(); })) << "no warning";
-      ASSERT_TRUE(WaitForTick(App()));
+      ASSERT_TRUE(TopmostStep());
       ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
       const HWND box = WarningBoxes().front();
       const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
@@ -96,8 +110,8 @@ class Layouts : public ::testing::Test {
           << "OK did not end the warning";
     }
     // Two topmost steps of the tracking tick come and go without a warning.
-    ASSERT_TRUE(WaitForTick(App()));
-    ASSERT_TRUE(WaitForTick(App()));
+    ASSERT_TRUE(TopmostStep());
+    ASSERT_TRUE(TopmostStep());
     EXPECT_TRUE(WarningBoxes().empty())
         << "the warning came back:" << e2e::Describe(WarningBoxes());
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
