@@ -49,6 +49,7 @@ TForm1::TForm1(tk::Application& app, Program& program)
 
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
+  OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
   OnClose = [this] { FormClose(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -71,7 +72,7 @@ void TForm1::FormCreate() {
   SetHeight(work.bottom - work.top);
   SetWidth(p_.wm.VirtualScreenWidth());
   SetTop(0);
-  SetLeft(0);
+  SetLeft(p_.wm.VirtualScreenLeft());
 }
 
 void TForm1::FormResize() { RisiMrezo(); }
@@ -221,7 +222,9 @@ void TForm1::Timer10Timer() {
       if (selLeftCol < 0 || selLeftCol >= p_.CellCount || selTopRow < 0 ||
           selTopRow >= p_.CellCount)
         throw std::out_of_range("selection outside the grid");
-      const int left = Round(p_.CellTable[static_cast<std::size_t>(selLeftCol)].LeftEdge);
+      // Cell edges are overlay coordinates; the overlay starts at the
+      // virtual screen's left edge, left of 0 when a monitor is there.
+      const int left = Round(p_.CellTable[static_cast<std::size_t>(selLeftCol)].LeftEdge) + Left();
       const int top = Round(p_.CellTable[static_cast<std::size_t>(selTopRow)].RowTop);
       const int width = Round(w);
       const int height = Round(h);
@@ -263,14 +266,29 @@ void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   }
 }
 
+void TForm1::FormShow() { warnPending_ = p_.MonitorsDiffer; }
+
+// The activation comes back when the box closes and at the tracking tick's
+// topmost step; only the first one of a showing warns. The box runs from the
+// message loop, not inside the activation, so the activation completes and
+// the overlay keeps the input once the box is answered.
 void TForm1::FormActivate() {
-  if (p_.MonitorsDiffer) {
-    App().MessageBox(
-        "Primary and secondary monitors screen resolutions are different.\r\r"
-        "Different screens resolutions can produce errors.",
-        "", tk::kMbIconWarning | tk::kMbOk);
+  if (warnPending_) {
+    warnPending_ = false;
+    App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
   }
   Tabla.SetHint("Active window: " + GetTargetTitle());
+}
+
+void TForm1::WarnMonitorsDiffer() {
+  if (!Showing() || warningOpen_) return;
+  warningOpen_ = true;
+  App().MessageBox(
+      "Primary and secondary monitors screen resolutions are different.\r\r"
+      "Different screens resolutions can produce errors.",
+      "", tk::kMbIconWarning | tk::kMbOk);
+  warningOpen_ = false;
+  if (Showing()) BringToFront();
 }
 
 void TForm1::FormClose() {

@@ -33,6 +33,7 @@ class TForm1 : public tk::Form {
   void TablaMouseMove(int X, int Y);
   void TablaMouseUp(tk::MouseButton button, int X, int Y);
   void Timer10Timer();
+  void FormShow();
   void FormActivate();
   void FormClose();
   void FormCloseQuery(bool& canClose);
@@ -53,7 +54,13 @@ class TForm1 : public tk::Form {
   void SaveSettings();
 
  private:
+  void WarnMonitorsDiffer();
+
   Program& p_;
+  // Each showing warns once; set when the overlay is shown, taken by the
+  // activation that follows.
+  bool warnPending_ = false;
+  bool warningOpen_ = false;
 };
 
 // The window titles the tracker never takes as its target, in the order tested.

@@ -43,6 +43,9 @@ class WindowManager {
 
   virtual Rect GetWorkArea() = 0;  // the primary monitor's work area
   virtual bool IsScreenSaverRunning() = 0;
+  // The virtual screen spans all monitors; its left edge is negative when a
+  // monitor stands left of the primary.
+  virtual int VirtualScreenLeft() = 0;
   virtual int VirtualScreenWidth() = 0;
   // The toolkit's monitor list; never empty, monitor 0 first.
   virtual std::vector<Monitor> Monitors() = 0;

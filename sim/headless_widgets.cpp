@@ -33,8 +33,13 @@ class HeadlessForm : public tk::FormPeer {
  public:
   HeadlessForm(HeadlessWidgetSet& ws, tk::Form& form)
       : ws_(ws), form_(form),
-        handle_(ws.Desktop().AddWindow("", {}, SimDesktop::kOwnPid, false)) {}
-  ~HeadlessForm() override { ws_.Desktop().DestroyWindow(handle_); }
+        handle_(ws.Desktop().AddWindow("", {}, SimDesktop::kOwnPid, false)) {
+    ws_.AddForm(handle_, form_);
+  }
+  ~HeadlessForm() override {
+    ws_.RemoveForm(handle_);
+    ws_.Desktop().DestroyWindow(handle_);
+  }
 
   WindowHandle Handle() override { return handle_; }
   void SetBounds(int l, int t, int w, int h) override {
@@ -45,10 +50,12 @@ class HeadlessForm : public tk::FormPeer {
   }
   void SetVisible(bool visible) override {
     ws_.Desktop().SetVisible(handle_, visible);
-    if (visible && form_.activateOnShow) {
+    if (!visible || !form_.activateOnShow) return;
+    // A window that is active already (a hidden one can be) is told again.
+    if (ws_.Desktop().GetForegroundWindow() == handle_)
+      ws_.Activated(form_);
+    else
       ws_.Desktop().Activate(handle_);
-      form_.DoActivate();
-    }
   }
   void SetCaption(const std::string& caption) override { ws_.Desktop().SetTitle(handle_, caption); }
   void SetAlpha(bool enabled, std::uint8_t value) override {
@@ -110,6 +117,26 @@ std::unique_ptr<tk::BitmapPeer> HeadlessBitmap::Clone() const {
   return std::make_unique<HeadlessBitmap>(*this);
 }
 
+HeadlessWidgetSet::HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {
+  desktop_.onActivate = [this](WindowHandle window) {
+    auto it = forms_.find(window);
+    if (it != forms_.end()) Activated(*it->second);
+  };
+}
+
+HeadlessWidgetSet::~HeadlessWidgetSet() { desktop_.onActivate = nullptr; }
+
+void HeadlessWidgetSet::Activated(tk::Form& form) {
+  ++activating_;
+  try {
+    form.DoActivate();
+  } catch (...) {
+    --activating_;
+    throw;
+  }
+  --activating_;
+}
+
 std::unique_ptr<tk::FormPeer> HeadlessWidgetSet::CreateForm(tk::Form& form) {
   return std::make_unique<HeadlessForm>(*this, form);
 }
@@ -147,8 +174,23 @@ void HeadlessWidgetSet::HandleMessage() {
 
 int HeadlessWidgetSet::MessageBox(const std::string& text, const std::string& caption,
                                   unsigned flags) {
-  messageBoxes.push_back({text, caption, flags});
-  return onMessageBox ? onMessageBox(messageBoxes.back()) : tk::kIdOk;
+  // Boxes that keep opening one another would never end on a real desktop.
+  if (openBoxes_ >= 8) throw std::logic_error("message boxes keep opening one another");
+  const WindowHandle owner = desktop_.GetForegroundWindow();
+  messageBoxes.push_back({text, caption, flags, activating_ > 0});
+  const MessageBoxCall call = messageBoxes.back();
+  ++openBoxes_;
+  desktop_.Activate(0);
+  int answer = tk::kIdOk;
+  try {
+    if (onMessageBox) answer = onMessageBox(call);
+    if (desktop_.IsWindowVisible(owner)) desktop_.Activate(owner);
+  } catch (...) {
+    --openBoxes_;
+    throw;
+  }
+  --openBoxes_;
+  return answer;
 }
 
 bool HeadlessWidgetSet::ChooseColour(Colour initial, Colour& chosen) {

@@ -26,6 +26,7 @@ struct MessageBoxCall {
   std::string text;
   std::string caption;
   unsigned flags;
+  bool duringActivation;  // opened while a form's activation handler ran
 };
 
 class HeadlessBitmap : public tk::BitmapPeer {
@@ -59,9 +60,16 @@ struct ControlState {
   HeadlessBitmap picture;
 };
 
+// A window of the desktop that becomes the foreground window has its form's
+// activation raised; a message box takes the activation while it is open
+// and gives it back to its owner (the window active when it opened) when it
+// closes, as the system does.
 class HeadlessWidgetSet : public tk::WidgetSet {
  public:
-  explicit HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {}
+  explicit HeadlessWidgetSet(SimDesktop& desktop);
+  ~HeadlessWidgetSet() override;
+  HeadlessWidgetSet(const HeadlessWidgetSet&) = delete;
+  HeadlessWidgetSet& operator=(const HeadlessWidgetSet&) = delete;
 
   // Queues an event for the message loop, as the system would queue input.
   void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -73,6 +81,7 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   std::function<void(tk::PopupMenu&)> onPopUp;
 
   std::vector<MessageBoxCall> messageBoxes;
+  // Answers a box while it is open; the box closes after it.
   std::function<int(const MessageBoxCall&)> onMessageBox;
   std::function<bool(Colour, Colour&)> colourChooser;
   std::vector<unsigned> sleeps;
@@ -86,6 +95,10 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   ControlState& StateOf(const tk::Control& control) { return controls_[&control]; }
   void ForgetControl(const tk::Control& control) { controls_.erase(&control); }
   std::map<const tk::Timer*, std::pair<bool, unsigned>> timers;
+  void AddForm(WindowHandle window, tk::Form& form) { forms_[window] = &form; }
+  void RemoveForm(WindowHandle window) { forms_.erase(window); }
+  // Raises the form's activation handler, as WM_ACTIVATE would.
+  void Activated(tk::Form& form);
 
   std::unique_ptr<tk::FormPeer> CreateForm(tk::Form& form) override;
   std::unique_ptr<tk::TimerPeer> CreateTimer(tk::Timer& timer) override;
@@ -94,6 +107,7 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   void ProcessMessages() override;
   void HandleMessage() override;
   void WakeUp() override {}
+  void QueueCall(std::function<void()> call) override { Post(std::move(call)); }
   void Sleep(unsigned ms) override { sleeps.push_back(ms); }
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool ChooseColour(Colour initial, Colour& chosen) override;
@@ -103,6 +117,9 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   SimDesktop& desktop_;
   std::deque<std::function<void()>> queue_;
   std::map<const tk::Control*, ControlState> controls_;
+  std::map<WindowHandle, tk::Form*> forms_;
+  int activating_ = 0;
+  int openBoxes_ = 0;
 };
 
 }  // namespace tmy::sim

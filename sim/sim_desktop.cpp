@@ -8,6 +8,11 @@ Monitor MakeMonitor(int left, int width, int height, int taskbar) {
   return Monitor{{left, 0, left + width, height}, {left, 0, left + width, height - taskbar}};
 }
 
+Monitor MonitorAt(int left, int top, int width, int height, int taskbar) {
+  return Monitor{{left, top, left + width, top + height},
+                 {left, top, left + width, top + height - taskbar}};
+}
+
 SimDesktop::SimDesktop() : monitors_{MakeMonitor(0, 1920, 1080)} {}
 
 WindowHandle SimDesktop::AddWindow(const std::string& title, Rect rect, std::uint32_t pid,
@@ -40,10 +45,12 @@ void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
 }
 
 void SimDesktop::Activate(WindowHandle window) {
+  const WindowHandle before = foreground_;
   foreground_ = Find(window) ? window : 0;
   if (foreground_ == 0) return;
   std::erase(activation_, window);
   activation_.push_back(window);
+  if (foreground_ != before && onActivate) onActivate(window);
 }
 
 // Like the system, hands the activation to the window that had it before.
@@ -167,6 +174,12 @@ void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int 
 std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
   const SimWindow* w = Find(window);
   return w ? w->pid : 0;
+}
+
+int SimDesktop::VirtualScreenLeft() {
+  int left = monitors_.front().bounds.left;
+  for (const Monitor& m : monitors_) left = std::min(left, m.bounds.left);
+  return left;
 }
 
 int SimDesktop::VirtualScreenWidth() {

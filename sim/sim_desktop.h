@@ -58,6 +58,8 @@ class SimDesktop : public WindowManager {
   std::vector<std::string> calls;
   // Runs before every MoveWindow on a window of this desktop.
   std::function<void(WindowHandle)> onMoveWindow;
+  // Runs when a window becomes the foreground window, as WM_ACTIVATE would.
+  std::function<void(WindowHandle)> onActivate;
   std::vector<std::string> shellOpened;
   // GetFrameMargins changes nothing, so it is counted here, not in `calls`.
   int frameMarginQueries = 0;
@@ -84,6 +86,7 @@ class SimDesktop : public WindowManager {
   std::uint32_t CurrentProcessId() override { return kOwnPid; }
   Rect GetWorkArea() override { return monitors_.front().workArea; }
   bool IsScreenSaverRunning() override { return screenSaver_; }
+  int VirtualScreenLeft() override;
   int VirtualScreenWidth() override;
   std::vector<Monitor> Monitors() override { return monitors_; }
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
@@ -105,5 +108,8 @@ class SimDesktop : public WindowManager {
 
 // The monitor layouts the tests use most.
 Monitor MakeMonitor(int left, int width, int height, int taskbar = 40);
+// A monitor anywhere, left of or above the primary too; its work area lacks
+// a taskbar of `taskbar` pixels at the bottom.
+Monitor MonitorAt(int left, int top, int width, int height, int taskbar = 0);
 
 }  // namespace tmy::sim

@@ -182,6 +182,7 @@ void Form::SetWindowState(WindowState state) {
 void Form::SetShowInTaskbar(bool show) { peer_->SetShowInTaskbar(show); }
 
 void Form::Show() {
+  if (!visible_ && OnShow) OnShow();
   visible_ = true;
   peer_->SetVisible(true);
 }
@@ -363,6 +364,10 @@ void Application::Dispatch(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     widgets_.MessageBox(e.what(), title_, kMbIconError);
   }
+}
+
+void Application::QueueAsyncCall(std::function<void()> call) {
+  widgets_.QueueCall([this, call = std::move(call)] { Dispatch(call); });
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption,

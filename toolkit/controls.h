@@ -273,6 +273,8 @@ class Form {
   bool activateOnShow = true;
 
   NotifyEvent OnCreate;
+  // Raised when a hidden form is shown, before its window shows.
+  NotifyEvent OnShow;
   NotifyEvent OnResize;
   NotifyEvent OnActivate;
   CloseEvent OnClose;
@@ -410,6 +412,8 @@ class Application {
   // in a message box, and the program goes on.
   void Dispatch(const std::function<void()>& handler);
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  // Runs `call` through Dispatch once the message loop gets to it.
+  void QueueAsyncCall(std::function<void()> call);
   Form* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
 
  private:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,9 @@ class WidgetSet {
   virtual void WakeUp() = 0;
   // Blocks the thread; nothing is dispatched meanwhile.
   virtual void Sleep(unsigned ms) = 0;
+  // Runs `call` from the message loop, after the messages already queued:
+  // for work that must not run inside the handler that asks for it.
+  virtual void QueueCall(std::function<void()> call) = 0;
 
   virtual int MessageBox(const std::string& text, const std::string& caption,
                          unsigned flags) = 0;

@@ -141,12 +141,12 @@ void TfStart::ToggleGrid(bool replace) {
     return;
   }
   // The new height rebuilds the grid before the overlay shows; the width
-  // stays the virtual desktop's.
+  // stays the virtual desktop's, so the left edge is the virtual screen's.
   const Monitor first = p_.wm.Monitors()[0];
   overlay.SetHeight(first.workArea.Height());
   overlay.Show();
   overlay.SetTop(0);
-  overlay.SetLeft(first.bounds.left);
+  overlay.SetLeft(p_.wm.VirtualScreenLeft());
 }
 
 void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t) {

@@ -36,7 +36,8 @@ class TfStart : public tk::Form {
   void CreateHot();
   void HotKeyPressed(std::int32_t Id);
   // Shows the overlay when hidden, hides it when showing. With `replace` the
-  // overlay comes up on the first monitor's work-area height at its left edge.
+  // overlay comes up on the first monitor's work-area height at the virtual
+  // screen's left edge.
   void ToggleGrid(bool replace);
 
  private:

@@ -145,6 +145,8 @@ bool Win32WindowManager::IsScreenSaverRunning() {
   return running != FALSE;
 }
 
+int Win32WindowManager::VirtualScreenLeft() { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
+
 int Win32WindowManager::VirtualScreenWidth() { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
 
 std::vector<Monitor> Win32WindowManager::Monitors() {

@@ -36,6 +36,7 @@ class Win32WindowManager : public WindowManager {
 
   Rect GetWorkArea() override;
   bool IsScreenSaverRunning() override;
+  int VirtualScreenLeft() override;
   int VirtualScreenWidth() override;
   std::vector<Monitor> Monitors() override;
 

@@ -257,17 +257,19 @@ TEST_F(BorderedDragTest, UndoRestoresTheRecordedRectangles) {
   EXPECT_EQ(NotepadRect(), (Rect{100, 100, 700, 500}));
 }
 
-TEST_F(DragTest, ActivationWarnsWhenMonitorsDifferThenSetsTheHint) {
+TEST_F(DragTest, ActivationSetsTheHintThenTheLoopWarnsWhenMonitorsDiffer) {
   program.Form1->Hide();
   program.MonitorsDiffer = true;
   program.Form1->Show();
+  EXPECT_EQ(Tabla().Hint(), "Active window: Untitled - Notepad");
+  EXPECT_TRUE(widgets.messageBoxes.empty()) << "not inside the activation";
+  program.Application.ProcessMessages();
   ASSERT_EQ(widgets.messageBoxes.size(), 1u);
   EXPECT_EQ(widgets.messageBoxes[0].text,
             "Primary and secondary monitors screen resolutions are different.\r\r"
             "Different screens resolutions can produce errors.");
   EXPECT_EQ(widgets.messageBoxes[0].caption, "Warning");
   EXPECT_EQ(widgets.messageBoxes[0].flags, tk::kMbIconWarning | tk::kMbOk);
-  EXPECT_EQ(Tabla().Hint(), "Active window: Untitled - Notepad");
 }
 
 }  // namespace

@@ -11,6 +11,13 @@
 
 namespace tmy::win32 {
 
+namespace {
+
+// Posted to the timer window for each call queued to the message loop.
+constexpr UINT WMAPP_QUEUEDCALL = WM_APP + 2;
+
+}  // namespace
+
 // A window never shown: the timers tick on a message-only one, and forms
 // without a taskbar button are owned by a top-level one.
 class HiddenWindow final : public Window {
@@ -23,6 +30,10 @@ class HiddenWindow final : public Window {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_TIMER) {
       Widgets().Tick(wParam);
+      return 0;
+    }
+    if (msg == WMAPP_QUEUEDCALL) {
+      Widgets().RunQueuedCall();
       return 0;
     }
     return DefaultHandling(msg, wParam, lParam);
@@ -139,6 +150,20 @@ bool Win32WidgetSet::HandleCancelKey(const MSG& msg) {
 void Win32WidgetSet::WakeUp() { PostThreadMessageA(thread_, WM_NULL, 0, 0); }
 
 void Win32WidgetSet::Sleep(unsigned ms) { ::Sleep(ms); }
+
+// One message per call, so the calls keep their place among the messages
+// posted around them.
+void Win32WidgetSet::QueueCall(std::function<void()> call) {
+  queuedCalls_.push_back(std::move(call));
+  PostMessageA(TimerWindow(), WMAPP_QUEUEDCALL, 0, 0);
+}
+
+void Win32WidgetSet::RunQueuedCall() {
+  if (queuedCalls_.empty()) return;
+  const std::function<void()> call = std::move(queuedCalls_.front());
+  queuedCalls_.pop_front();
+  call();
+}
 
 int Win32WidgetSet::MessageBox(const std::string& text, const std::string& caption,
                                unsigned flags) {

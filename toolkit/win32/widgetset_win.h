@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,8 @@ class Win32WidgetSet : public tk::WidgetSet {
   void HandleMessage() override;
   void WakeUp() override;
   void Sleep(unsigned ms) override;
+  void QueueCall(std::function<void()> call) override;
+  void RunQueuedCall();
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool ChooseColour(Colour initial, Colour& chosen) override;
@@ -74,6 +77,7 @@ class Win32WidgetSet : public tk::WidgetSet {
   std::unique_ptr<HiddenWindow> timerWindow_;
   std::unique_ptr<HiddenWindow> ownerWindow_;
   std::map<UINT_PTR, tk::Timer*> timers_;
+  std::deque<std::function<void()>> queuedCalls_;
   UINT_PTR nextTimerId_ = 1;
   // The colour chooser's sixteen custom colours, kept between its openings.
   std::array<COLORREF, 16> customColours_{};

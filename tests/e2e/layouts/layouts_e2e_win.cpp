@@ -1,0 +1,216 @@
+// The program on desktops of several monitors, one layout per run: the
+// overlay's rectangle, the warning about monitors of different heights, and
+// drags that end on every monitor the grid covers, with Ctrl+U after each.
+// Every expected figure comes from what the desktop reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../e2e_fixture_win.h"
+#include "monitor_layout_win.h"
+
+namespace e2e::layouts {
+namespace {
+
+HWND PreviewFrame(const Tilemoory& app) {
+  return FindTopLevel(app.Pid(), [](HWND h) {
+    return Title(h) == "Tilemoor" && (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
+  });
+}
+
+bool Intersects(const RECT& a, const e2e::Rect& b) {
+  return a.left < b.left + b.width && b.left < a.right && a.top < b.top + b.height &&
+         b.top < a.bottom;
+}
+
+// One program for the run, started on a clean registry, so the grid has the
+// default 12 columns per monitor.
+class Layouts : public ::testing::Test {
+ protected:
+  static constexpr e2e::Rect kHome{210, 170, 430, 290};
+
+  static void SetUpTestSuite() {
+    registry_ = std::make_unique<CleanRegistry>();
+    app_ = std::make_unique<Tilemoory>();
+    ready_ = app_->WaitReady();
+  }
+  static void TearDownTestSuite() {
+    app_.reset();
+    registry_.reset();
+  }
+  static Tilemoory& App() { return *app_; }
+
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << "the program did not finish starting; its windows:"
+                        << e2e::Describe(TopLevelWindows(app_->Pid()));
+    ASSERT_TRUE(App().Proc().Running()) << "the program has ended";
+    // A short title: the hint's tooltip hands back 80 characters at most.
+    static int opened = 0;
+    notepad_ = std::make_unique<Notepad>("layouts" + std::to_string(++opened));
+    ASSERT_TRUE(notepad_->Ready()) << "notepad did not open";
+    notepad_->Place(kHome);
+    ASSERT_TRUE(notepad_->BringToFront());
+  }
+  void TearDown() override {
+    ReleaseHeld();
+    for (HWND box : WarningBoxes()) PostMessageA(box, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return WarningBoxes().empty(); });
+    if (App().OverlayShowing()) {
+      Tilemoory::PressShowGrid();
+      WaitUntil([&] { return !App().OverlayShowing(); });
+    }
+    notepad_.reset();
+  }
+
+  // One tracking tick while the grid shows: it puts an overlay that lost its
+  // topmost place back on top. A tick can come between taking the place and
+  // looking, so that is tried again.
+  static ::testing::AssertionResult TopmostStep() {
+    const HWND overlay = App().Overlay();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if (!IsTopmost(overlay)) break;
+    }
+    if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
+    if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no tracking tick made the overlay topmost again";
+  }
+
+  std::vector<HWND> WarningBoxes() const {
+    std::vector<HWND> out;
+    for (HWND h : VisibleTopLevelWindows(App().Pid()))
+      if (ClassOf(h) == "#32770" && Title(h) == "Warning") out.push_back(h);
+    return out;
+  }
+
+  bool HeightsDiffer() const {
+    for (const RECT& m : geometry_.monitors)
+      if (m.bottom - m.top != geometry_.monitors[0].bottom - geometry_.monitors[0].top) return true;
+    return false;
+  }
+
+  // Alt+W, then the warning once when the heights differ, answered with OK.
+  // Nothing brings it back: neither the overlay's activation when the box
+  // goes, nor the tracking tick's topmost step.
+  void ShowGrid() {
+    Tilemoory::PressShowGrid();
+    ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
+    if (HeightsDiffer()) {
+      ASSERT_TRUE(WaitUntil([&] { return !WarningBoxes().empty(); })) << "no warning";
+      ASSERT_TRUE(TopmostStep());
+      ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
+      const HWND box = WarningBoxes().front();
+      const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
+      ASSERT_NE(ok, nullptr) << "the warning has no button";
+      const e2e::Rect button = WindowRect(ok);
+      ClickAt({button.left + button.width / 2, button.top + button.height / 2});
+      ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
+          << "OK did not end the warning";
+    }
+    // Two topmost steps of the tracking tick come and go without a warning.
+    ASSERT_TRUE(TopmostStep());
+    ASSERT_TRUE(TopmostStep());
+    EXPECT_TRUE(WarningBoxes().empty())
+        << "the warning came back:" << e2e::Describe(WarningBoxes());
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
+        << "the overlay is not in front";
+  }
+
+  // Notepad in front until a tracking tick has taken it as the target (the
+  // tick writes the target's title into the tray icon's hint, which Wine's
+  // stand-alone tray window shows); the grid shown then names it in its hint.
+  void ShowGridOnNotepad() {
+    const std::string hint = "Active window: " + notepad_->WindowTitle();
+    std::optional<std::string> seen;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      ASSERT_TRUE(notepad_->BringToFront());
+      WaitUntil([&] { return TrayHint() == notepad_->WindowTitle(); }, Ms(3000));
+      ASSERT_NO_FATAL_FAILURE(ShowGrid());
+      if ((seen = OverlayHint(App().Overlay())) == hint) return;
+      Tilemoory::PressShowGrid();
+      ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }));
+    }
+    FAIL() << "the grid's hint never named notepad as its target; it is \""
+           << seen.value_or("(no hint)") << "\"";
+  }
+
+  // Presses in one cell, ends in the other (the last two moves inside it),
+  // and checks notepad and the frame on the selection; Ctrl+U then puts
+  // notepad back.
+  void DragAndUndo(int col0, int row0, int col1, int row1) {
+    SCOPED_TRACE(::testing::Message() << "drag from cell (" << col0 << ", " << row0 << ") to ("
+                                      << col1 << ", " << row1 << ")");
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    const e2e::Rect before = notepad_->Bounds();
+    EXPECT_TRUE(MoveTo(grid_.CellPoint(col0, row0, 2, 1)));
+    EXPECT_TRUE(MoveTo(grid_.CellPoint(col0, row0)));
+    PressLeft();
+    EXPECT_TRUE(MoveTo(grid_.CellPoint(col1, row1)));
+    EXPECT_TRUE(MoveTo(grid_.CellPoint(col1, row1, 3, 2)));
+    const e2e::Rect want = grid_.Selection(col0, row0, col1, row1);
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
+    const HWND frame = PreviewFrame(App());
+    EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
+        << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
+    ReleaseLeft();
+    EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }))
+        << "the grid stayed after the release";
+    EXPECT_EQ(notepad_->Bounds(), want) << "notepad did not stay where the drag ended";
+    Tilemoory::PressUndo();
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == before; }))
+        << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << before;
+  }
+
+  const Geometry geometry_ = ReadGeometry();
+  const ExpectedGrid grid_{geometry_};
+  std::unique_ptr<Notepad> notepad_;
+
+ private:
+  static inline std::unique_ptr<CleanRegistry> registry_;
+  static inline std::unique_ptr<Tilemoory> app_;
+  static inline bool ready_ = false;
+};
+
+// The overlay was moved since its creation: Alt+W, which reaches the
+// program as WM_HOTKEY 701, places it anew.
+TEST_F(Layouts, AltWPlacesTheOverlayOverEveryMonitorAndWarnsOnce) {
+  const HWND overlay = App().Overlay();
+  ASSERT_FALSE(App().OverlayShowing());
+  EXPECT_EQ(WindowRect(overlay), grid_.Overlay()) << "as created";
+  SetWindowPos(overlay, nullptr, 40, 30, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitUntil([&] { return WindowRect(overlay) == e2e::Rect{40, 30, 500, 300}; }));
+
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing == 0 ? "first Alt+W" : "second Alt+W");
+    // After the warning the hint is set too.
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    EXPECT_EQ(WindowRect(overlay), grid_.Overlay());
+    SaveScreen(std::string("layout-") + CurrentLayout()->name + "-grid");
+    Tilemoory::PressShowGrid();
+    ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W left the grid";
+    EXPECT_TRUE(WarningBoxes().empty());
+  }
+}
+
+// From the primary onto every other monitor the grid covers and back: the
+// selection spans the monitors, left of the primary at negative x.
+TEST_F(Layouts, DragsEndOnEveryMonitorTheGridCovers) {
+  const RECT& primary = geometry_.monitors.front();
+  const int home = grid_.ColumnAt((primary.left + primary.right) / 2);
+  const int bottom = grid_.Rows() - 2;
+  DragAndUndo(home, 1, home + 1, bottom);
+  for (size_t i = 1; i < geometry_.monitors.size(); ++i) {
+    const RECT& m = geometry_.monitors[i];
+    if (!Intersects(m, grid_.Overlay())) continue;
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
+    const int col = grid_.ColumnAt((m.left + m.right) / 2);
+    DragAndUndo(home, 1, col, bottom);
+    DragAndUndo(col, 2, home, 3);
+  }
+}
+
+}  // namespace
+}  // namespace e2e::layouts

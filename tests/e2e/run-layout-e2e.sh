@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the monitor-layout tests under Wine, once per layout the test program
+# declares, and fails if any run fails.
+#
+#   run-layout-e2e.sh PREFIX_DIR STUB_DIR layout_e2e_tests.exe [ARGS...]
+#
+# STUB_DIR holds the stand-in libXinerama.so.1. Each run gets a private Xvfb
+# with one screen as large as the layout, and the stand-in reports the
+# layout's heads to Wine, which without XRandR takes its monitors from
+# Xinerama. The prefix has no virtual desktop, so there is no taskbar and
+# each monitor's work area is the whole monitor.
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 PREFIX_DIR STUB_DIR PROGRAM.exe [ARGS...]" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+runner="$here/../wine/run-in-wine.sh"
+prefix=$1
+stub=$(realpath "$2")
+program=$3
+shift 3
+# A display of the caller's would not have the layout's size.
+unset WINE_TEST_DISPLAY WINE_TEST_XVFB_ARGS
+
+if [ ! -f "$stub/libXinerama.so.1" ]; then
+  echo "run-layout-e2e: no libXinerama.so.1 in $stub" >&2
+  exit 1
+fi
+# The prefix keeps the setting; the first run makes it.
+if ! grep -qs '^"UseXRandR"="N"' "$prefix/user.reg"; then
+  "$runner" "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null ||
+    exit 1
+fi
+
+# Lines of "name WxH heads", the heads in X coordinates.
+if ! layouts=$("$runner" "$prefix" "$program" --layouts | tr -d '\r') || [ -z "$layouts" ]; then
+  echo "run-layout-e2e: $program listed no layouts" >&2
+  exit 1
+fi
+
+status=0
+while read -r name size heads; do
+  echo "=== layout $name: screen $size, heads $heads"
+  TILEMOORY_LAYOUT=$name TILEMOORY_XINERAMA_HEADS=$heads \
+  LD_LIBRARY_PATH="$stub${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  WINE_TEST_XVFB_ARGS="-screen 0 ${size}x24" \
+    "$runner" "$prefix" "$program" "$@" || status=1
+done <<<"$layouts"
+exit $status
