@@ -50,6 +50,9 @@ class HeadlessForm : public tk::FormPeer {
       form_.DoActivate();
     }
   }
+  void SetEnabled(bool enabled) override {
+    if (SimWindow* win = W()) win->enabled = enabled;
+  }
   void SetCaption(const std::string& caption) override { ws_.Desktop().SetTitle(handle_, caption); }
   void SetAlpha(bool enabled, std::uint8_t value) override {
     if (SimWindow* win = W()) win->alpha = enabled ? value : 255;
