@@ -190,7 +190,8 @@ TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
 
   Found next;
   EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 && HotKeysTaken(); }))
-      << "no new copy runs with the hotkeys";
+      << "no new copy runs with the hotkeys (hotkeys " << (HotKeysTaken() ? "held" : "free")
+      << ", a main form " << (next.pid != 0 ? "found" : "not found") << ")";
   if (next.pid == 0) return;
   EXPECT_TRUE(SamePath(ImagePath(next.pid), exe)) << "the copy running is " << ImagePath(next.pid);
 
@@ -199,7 +200,8 @@ TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
   if (process && WaitForSingleObject(process.get(), static_cast<DWORD>(kPatience.count())) != WAIT_OBJECT_0)
     TerminateProcess(process.get(), 1);
   WaitUntil([] { return !HotKeysTaken(); });
-  Process uninstall = Process::Start(Quoted(uninstaller) + " /S");
+  // In place, so that it has finished before the next test installs.
+  Process uninstall = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
   uninstall.WaitExit(kInstallerPatience);
 }
 
