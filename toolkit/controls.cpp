@@ -145,7 +145,10 @@ void Button::DoClick() {
 Form::Form(Application& app, const std::string& caption, BorderStyle border)
     : app_(app), peer_(app.Widgets().CreateForm(*this)), caption_(caption), border_(border) {
   peer_->SetCaption(caption);
+  app_.screen_.push_back(this);
 }
+
+Form::~Form() { std::erase(app_.screen_, this); }
 
 void Form::ApplyBounds() {
   boundsPending_ = false;
@@ -429,20 +432,17 @@ void Application::EndSession() {
 
 std::vector<Form*> Application::DisableForms(const Form* except) {
   std::vector<Form*> disabled;
-  for (auto& f : forms_) {
-    if (f.get() == except || !f->Showing() || !f->Enabled()) continue;
+  for (Form* f : screen_) {
+    if (f == except || !f->Showing() || !f->Enabled()) continue;
     f->SetEnabled(false);
-    disabled.push_back(f.get());
+    disabled.push_back(f);
   }
   return disabled;
 }
 
 void Application::EnableForms(const std::vector<Form*>& forms) {
-  for (Form* form : forms) {
-    const bool exists = std::any_of(forms_.begin(), forms_.end(),
-                                    [form](const std::unique_ptr<Form>& f) { return f.get() == form; });
-    if (exists) form->SetEnabled(true);
-  }
+  for (Form* form : forms)
+    if (std::find(screen_.begin(), screen_.end(), form) != screen_.end()) form->SetEnabled(true);
 }
 
 void Application::RaiseModal() {

@@ -214,7 +214,7 @@ class Button : public Control {
 class Form {
  public:
   Form(Application& app, const std::string& caption, BorderStyle border);
-  virtual ~Form() = default;
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -471,6 +471,8 @@ class Application {
   WidgetSet& widgets_;
   std::string title_;
   std::vector<std::unique_ptr<Form>> forms_;
+  // Every form that exists, owned by the application or not.
+  std::vector<Form*> screen_;
   std::vector<Form*> released_;
   std::vector<Form*> modalStack_;
   Form* mainForm_ = nullptr;
