@@ -266,8 +266,9 @@ class Form {
   bool Showing() const { return visible_; }
   void Show();
   void Hide();
-  // Asks OnCloseQuery, then runs OnClose and hides the form. A modal form
-  // instead ends its modal loop with kMrCancel and closes there.
+  // Asks OnCloseQuery, then runs OnClose and hides the form; closing the
+  // main form then terminates the application. A modal form instead ends its
+  // modal loop with kMrCancel and closes there.
   void Close();
   // Runs a nested loop until a modal result is set. Meanwhile the form takes
   // input and the other forms on screen do not; those it disabled are
