@@ -26,6 +26,12 @@
 !define SETTINGS_KEY "Software\Tilemoor"
 ; The name of the program's single-instance mutex: it exists while it runs.
 !define INSTANCE_MUTEX "Local\Tilemoory.Instance"
+; The program's main form: the window class of its forms and the caption of
+; its main form. Closing that form ends the program.
+!define FORM_CLASS "TilemooryForm"
+!define MAIN_FORM_CAPTION "Tile Moor"
+; Rounds of 250 ms to wait for it to end: 10 s.
+!define CLOSE_ROUNDS 40
 
 Name "${PRODUCT}"
 Caption "${PRODUCT} ${VERSION} Setup"
@@ -62,31 +68,50 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) The Tilemoory authors. MIT Licen
 !insertmacro MUI_LANGUAGE "English"
 
 ; A running Tilemoory holds its exe open, and Windows cannot replace or
-; delete it; the user is asked to end it. A silent run gives up with exit
-; code 2 and changes nothing.
-!macro WaitUntilNotRunning
-  retry:
+; delete it. It is asked to end as Windows asks a program: a close to its main
+; form, which ends it as its Exit does. Should it stay, the user is asked to
+; end it; a silent run then gives up with exit code 2 and changes nothing.
+Var WasRunning
+
+!macro CloseRunningFunction un
+Function ${un}CloseRunning
+  StrCpy $WasRunning 0
+  StrCpy $2 0
+  check:
     ; SYNCHRONIZE access is enough to see that the mutex exists.
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
     StrCmp $0 0 free
     System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $WasRunning 1
+    ; Every form window of that name: the grid overlay shares it, and a
+    ; close only hides the overlay. Asked again on each round, in case the
+    ; program was still starting.
+    StrCpy $3 0
+  close:
+    System::Call 'user32::FindWindowExW(p 0, p r3, w "${FORM_CLASS}", w "${MAIN_FORM_CAPTION}") p .r3'
+    StrCmp $3 0 wait
+    System::Call 'user32::PostMessageW(p r3, i ${WM_CLOSE}, p 0, p 0)'
+    Goto close
+  wait:
+    Sleep 250
+    IntOp $2 $2 + 1
+    IntCmp $2 ${CLOSE_ROUNDS} 0 check 0
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "${PRODUCT} is running.$\r$\n$\r$\nChoose Exit from its menu in the notification area, then click Retry." \
+      "${PRODUCT} is running and does not end.$\r$\n$\r$\nChoose Exit from its menu in the notification area, then click Retry." \
       /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
     Quit
+  retry:
+    StrCpy $2 0
+    Goto check
   free:
+FunctionEnd
 !macroend
-
-Function .onInit
-  !insertmacro WaitUntilNotRunning
-FunctionEnd
-
-Function un.onInit
-  !insertmacro WaitUntilNotRunning
-FunctionEnd
+!insertmacro CloseRunningFunction ""
+!insertmacro CloseRunningFunction "un."
 
 Section "${PRODUCT}"
+  Call CloseRunning
   SetOutPath "$INSTDIR"
   File "${STAGE}\tilemoory.exe"
   File "${STAGE}\README.txt"
@@ -106,9 +131,14 @@ Section "${PRODUCT}"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ; The user had it running: the new one takes its place.
+  StrCmp $WasRunning 1 0 +2
+  Exec '"$INSTDIR\tilemoory.exe"'
 SectionEnd
 
 Section "Uninstall"
+  Call un.CloseRunning
   ; Only what the installer put there: the folder may hold the user's files.
   Delete "$INSTDIR\tilemoory.exe"
   Delete "$INSTDIR\README.txt"

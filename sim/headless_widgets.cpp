@@ -49,6 +49,7 @@ class HeadlessForm : public tk::FormPeer {
     }
   }
   void SetVisible(bool visible) override {
+    ws_.timeline.push_back((visible ? "show " : "hide ") + form_.Caption());
     ws_.Desktop().SetVisible(handle_, visible);
     if (!visible || !form_.activateOnShow) return;
     // A window that is active already (a hidden one can be) is told again.
@@ -56,6 +57,9 @@ class HeadlessForm : public tk::FormPeer {
       ws_.Activated(form_);
     else
       ws_.Desktop().Activate(handle_);
+  }
+  void SetEnabled(bool enabled) override {
+    if (SimWindow* win = W()) win->enabled = enabled;
   }
   void SetCaption(const std::string& caption) override { ws_.Desktop().SetTitle(handle_, caption); }
   void SetAlpha(bool enabled, std::uint8_t value) override {
@@ -90,7 +94,10 @@ class HeadlessTray : public tk::TrayPeer {
  public:
   explicit HeadlessTray(HeadlessWidgetSet& ws) : ws_(ws) {}
   ~HeadlessTray() override { ws_.trayVisible = false; }
-  void SetVisible(bool v) override { ws_.trayVisible = v; }
+  void SetVisible(bool v) override {
+    if (v && !ws_.trayVisible) ws_.timeline.push_back("tray icon shown");
+    ws_.trayVisible = v;
+  }
   void SetHint(const std::string& h) override {
     ws_.trayHint = h;
     ++ws_.trayHintCalls;
@@ -154,6 +161,7 @@ std::unique_ptr<tk::BitmapPeer> HeadlessWidgetSet::CreateBitmap() {
 }
 
 void HeadlessWidgetSet::ProcessMessages() {
+  timeline.push_back("process messages");
   while (!queue_.empty()) {
     auto event = std::move(queue_.front());
     queue_.pop_front();

@@ -85,6 +85,10 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   std::function<int(const MessageBoxCall&)> onMessageBox;
   std::function<bool(Colour, Colour&)> colourChooser;
   std::vector<unsigned> sleeps;
+  // What the user could see happen, in order: "show <caption>", "hide
+  // <caption>", "tray icon shown", and where the thread let messages through
+  // ("process messages") or slept ("sleep <ms>").
+  std::vector<std::string> timeline;
   std::string applicationTitle;
   // The tray icon as the shell would show it.
   bool trayVisible = false;
@@ -108,7 +112,10 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   void HandleMessage() override;
   void WakeUp() override {}
   void QueueCall(std::function<void()> call) override { Post(std::move(call)); }
-  void Sleep(unsigned ms) override { sleeps.push_back(ms); }
+  void Sleep(unsigned ms) override {
+    sleeps.push_back(ms);
+    timeline.push_back("sleep " + std::to_string(ms));
+  }
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   bool ChooseColour(Colour initial, Colour& chosen) override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }

@@ -22,6 +22,7 @@ struct SimWindow {
   Rect normalRect;  // where a restore puts a minimised or maximised window
   ShowState state = ShowState::Normal;
   bool visible = true;
+  bool enabled = true;  // a disabled window takes no input
   std::int32_t exStyle = 0;
   std::uint32_t pid = 0;
   int alpha = 255;

@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 namespace tmy::tk {
@@ -43,6 +44,27 @@ void Control::SetVisible(bool visible) {
 
 void Control::DoClick() {
   if (OnClick) OnClick();
+}
+
+bool Control::Focusable() const {
+  switch (kind_) {
+    case ControlKind::Edit:
+    case ControlKind::TrackBar:
+    case ControlKind::CheckBox:
+    case ControlKind::ColorButton:
+    case ControlKind::Button: return true;
+    default: return false;
+  }
+}
+
+// "&&" shows one '&' and marks nothing.
+unsigned Control::AccessKey() const {
+  for (std::size_t i = 0; i + 1 < text_.size(); ++i) {
+    if (text_[i] != '&') continue;
+    if (text_[i + 1] != '&') return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(text_[i + 1])));
+    ++i;
+  }
+  return 0;
 }
 
 void Image::ClearPicture() {
@@ -123,7 +145,10 @@ void Button::DoClick() {
 Form::Form(Application& app, const std::string& caption, BorderStyle border)
     : app_(app), peer_(app.Widgets().CreateForm(*this)), caption_(caption), border_(border) {
   peer_->SetCaption(caption);
+  app_.screen_.push_back(this);
 }
+
+Form::~Form() { std::erase(app_.screen_, this); }
 
 void Form::ApplyBounds() {
   boundsPending_ = false;
@@ -181,10 +206,25 @@ void Form::SetWindowState(WindowState state) {
 
 void Form::SetShowInTaskbar(bool show) { peer_->SetShowInTaskbar(show); }
 
+// The focus starts on the first tab stop; the window gives it to the active
+// control when it is activated.
 void Form::Show() {
   if (!visible_ && OnShow) OnShow();
   visible_ = true;
+  if (activateOnShow) {
+    for (auto& c : controls_) {
+      if (!c->IsTabStop()) continue;
+      activeControl_ = c.get();
+      break;
+    }
+  }
   peer_->SetVisible(true);
+}
+
+void Form::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  peer_->SetEnabled(enabled);
 }
 
 void Form::Hide() {
@@ -198,6 +238,8 @@ void Form::DoClose() {
   if (!canClose) return;
   if (OnClose) OnClose();
   Hide();
+  // Closing the main form ends the program, as Exit does.
+  if (app_.MainForm() == this) app_.Terminate();
 }
 
 void Form::Close() {
@@ -216,13 +258,18 @@ void Form::SetModalResult(int result) {
 int Form::ShowModal() {
   modal_ = true;
   modalResult_ = kMrNone;
+  const std::vector<Form*> disabled = app_.DisableForms(this);
+  SetEnabled(true);
   app_.modalStack_.push_back(this);
   Show();
   while (modalResult_ == kMrNone && !app_.Terminated()) app_.HandleMessage();
   app_.modalStack_.pop_back();
+  // Before this form hides, so the activation passes to one of the others.
+  app_.EnableForms(disabled);
   modal_ = false;
   const int result = modalResult_;
   DoClose();
+  app_.RaiseModal();
   return result;
 }
 
@@ -249,13 +296,89 @@ void Form::DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) 
   if (OnMessage) OnMessage(msg, wParam, lParam);
 }
 
-void Form::DoCancelKey() {
-  for (auto& c : controls_) {
-    if (c->Kind() == ControlKind::Button && static_cast<Button&>(*c).cancel) {
-      c->DoClick();
-      return;
+void Form::DoEndSession() { app_.EndSession(); }
+
+bool Form::DoKeyDown(unsigned key, unsigned shift) {
+  Control* focused = activeControl_;
+  const bool modified = (shift & (kCtrlKey | kAltKey)) != 0;
+  switch (key) {
+    case kVkTab:
+      return !modified && SelectNext((shift & kShiftKey) == 0);
+    case kVkSpace:
+      // Presses what the focus is on; a checkbox toggles.
+      if (shift != 0 || focused == nullptr || !focused->Focusable() ||
+          focused->Kind() == ControlKind::Edit || focused->Kind() == ControlKind::TrackBar)
+        return false;
+      focused->DoClick();
+      return true;
+    case kVkReturn: {
+      if (modified) return false;
+      if (focused != nullptr &&
+          (focused->Kind() == ControlKind::Button || focused->Kind() == ControlKind::ColorButton)) {
+        focused->DoClick();
+        return true;
+      }
+      Button* byDefault = FindButton(&Button::isDefault);
+      if (byDefault == nullptr) return false;
+      byDefault->DoClick();
+      return true;
     }
+    case kVkEscape: {
+      Button* cancel = modified ? nullptr : FindButton(&Button::cancel);
+      if (cancel == nullptr) return false;
+      cancel->DoClick();
+      return true;
+    }
+    case kVkLeft:
+    case kVkUp:
+    case kVkRight:
+    case kVkDown:
+      if (modified || focused == nullptr || focused->Kind() != ControlKind::TrackBar) return false;
+      static_cast<TrackBar&>(*focused).Step(key == kVkRight || key == kVkDown ? 1 : -1);
+      return true;
+    default: return PressAccessKey(key, shift);
   }
+}
+
+// In the order the controls were added, which is the tab order. From a
+// control outside it (a trackbar the user clicked) the next one along.
+bool Form::SelectNext(bool forward) {
+  const int count = static_cast<int>(controls_.size());
+  int from = forward ? -1 : count;
+  for (int i = 0; i < count; ++i)
+    if (controls_[i].get() == activeControl_) from = i;
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((from + (forward ? step : -step)) % count + count) % count;
+    if (!controls_[i]->IsTabStop()) continue;
+    SetActiveControl(*controls_[i]);
+    return true;
+  }
+  return false;
+}
+
+Button* Form::FindButton(bool Button::*role) {
+  for (auto& c : controls_) {
+    if (c->Kind() != ControlKind::Button || !c->Visible()) continue;
+    auto& button = static_cast<Button&>(*c);
+    if (button.*role) return &button;
+  }
+  return nullptr;
+}
+
+// Alt with the key, or the key alone where the focus takes no typing.
+bool Form::PressAccessKey(unsigned key, unsigned shift) {
+  const bool alnum = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (!alnum || (shift & kCtrlKey) != 0) return false;
+  if ((shift & kAltKey) == 0 && activeControl_ != nullptr &&
+      activeControl_->Kind() == ControlKind::Edit)
+    return false;
+  for (auto& c : controls_) {
+    if (!c->Visible() || c->AccessKey() != key) continue;
+    if (c->Focusable()) SetActiveControl(*c);
+    if (c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::TrackBar) c->DoClick();
+    return true;
+  }
+  return false;
 }
 
 Timer::Timer(WidgetSet& widgets, unsigned intervalMs, bool enabled)
@@ -304,13 +427,41 @@ void TrayIcon::DoMouseMove() {
 
 Application::Application(WidgetSet& widgets) : widgets_(widgets) { widgets.Attach(*this); }
 
-Application::~Application() {
-  // Forms go in the reverse order of their creation, each told first.
+Application::~Application() { DestroyForms(); }
+
+// In the reverse order of their creation, each told first.
+void Application::DestroyForms() {
+  modalStack_.clear();
   while (!forms_.empty()) {
     Form& form = *forms_.back();
     if (form.OnDestroy) form.OnDestroy();
+    if (mainForm_ == &form) mainForm_ = nullptr;
     forms_.pop_back();
   }
+}
+
+void Application::EndSession() {
+  terminated_ = true;
+  DestroyForms();
+}
+
+std::vector<Form*> Application::DisableForms(const Form* except) {
+  std::vector<Form*> disabled;
+  for (Form* f : screen_) {
+    if (f == except || !f->Showing() || !f->Enabled()) continue;
+    f->SetEnabled(false);
+    disabled.push_back(f);
+  }
+  return disabled;
+}
+
+void Application::EnableForms(const std::vector<Form*>& forms) {
+  for (Form* form : forms)
+    if (std::find(screen_.begin(), screen_.end(), form) != screen_.end()) form->SetEnabled(true);
+}
+
+void Application::RaiseModal() {
+  if (Form* modal = ModalForm(); modal != nullptr && modal->Showing()) modal->BringToFront();
 }
 
 void Application::SetTitle(const std::string& title) {
@@ -382,7 +533,11 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
       default: shown = title_; break;
     }
   }
-  return widgets_.MessageBox(text, shown, flags);
+  const std::vector<Form*> disabled = DisableForms(nullptr);
+  const int result = widgets_.MessageBox(text, shown, flags);
+  EnableForms(disabled);
+  RaiseModal();
+  return result;
 }
 
 }  // namespace tmy::tk

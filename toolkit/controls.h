@@ -33,6 +33,21 @@ inline constexpr int kMrOk = 1;
 inline constexpr int kMrCancel = 2;
 inline constexpr int kMrClose = 11;
 
+// Keys as the system's virtual-key codes; letters and digits are their
+// upper-case characters.
+inline constexpr unsigned kVkTab = 0x09;
+inline constexpr unsigned kVkReturn = 0x0D;
+inline constexpr unsigned kVkEscape = 0x1B;
+inline constexpr unsigned kVkSpace = 0x20;
+inline constexpr unsigned kVkLeft = 0x25;
+inline constexpr unsigned kVkUp = 0x26;
+inline constexpr unsigned kVkRight = 0x27;
+inline constexpr unsigned kVkDown = 0x28;
+// The modifier keys held with a key.
+inline constexpr unsigned kShiftKey = 1;
+inline constexpr unsigned kCtrlKey = 2;
+inline constexpr unsigned kAltKey = 4;
+
 class Bitmap {
  public:
   explicit Bitmap(WidgetSet& widgets);
@@ -82,6 +97,13 @@ class Control {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
   void SetFocus() { peer_->SetFocus(); }
+  // Edits, trackbars, checkboxes and buttons take the focus; texts, panels
+  // and pictures never do.
+  bool Focusable() const;
+  // Focusable, shown and in the tab order.
+  bool IsTabStop() const { return tabStop && visible_ && Focusable(); }
+  // The upper-case character after a single '&' of the text, or 0.
+  unsigned AccessKey() const;
 
   FontSpec font;
   Colour colour = 0x323232;
@@ -142,6 +164,8 @@ class TrackBar : public Control {
   // A new lower limit (at most Max); a position below it moves up to it, as
   // SetPosition would.
   void SetMin(int min);
+  // Moves by `lines` arrow-key steps, as the arrow keys do.
+  void Step(int lines) { SetPosition(position_ + lines * lineSize_); }
   NotifyEvent OnChange;
   void DoUserPosition(int position) { SetPosition(position); }
 
@@ -190,7 +214,7 @@ class Button : public Control {
 class Form {
  public:
   Form(Application& app, const std::string& caption, BorderStyle border);
-  virtual ~Form() = default;
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -244,9 +268,13 @@ class Form {
   bool Showing() const { return visible_; }
   void Show();
   void Hide();
-  // Asks OnCloseQuery, then runs OnClose and hides the form. A modal form
-  // instead ends its modal loop with kMrCancel and closes there.
+  // Asks OnCloseQuery, then runs OnClose and hides the form; closing the
+  // main form then terminates the application. A modal form instead ends its
+  // modal loop with kMrCancel and closes there.
   void Close();
+  // Runs a nested loop until a modal result is set. Meanwhile the form takes
+  // input and the other forms on screen do not; those it disabled are
+  // enabled again when it closes, so modal forms nest in any order.
   int ShowModal();
   bool Modal() const { return modal_; }
   int ModalResult() const { return modalResult_; }
@@ -255,6 +283,9 @@ class Form {
   void BringToFront();
   void SetActiveControl(Control& control);
   Control* ActiveControl() const { return activeControl_; }
+  // A disabled form takes no input: a modal form disables the others.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
 
   template <class C, class... Args>
   C& Add(Args&&... args) {
@@ -288,11 +319,22 @@ class Form {
   void DoCloseBox() { Close(); }
   void DoWindowStateChange(WindowState state);
   void DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
-  void DoCancelKey();
+  // A key pressed while the form is active, before the focused control sees
+  // it: the dialog keys (Tab, Space, Enter, Esc, the arrows on a trackbar,
+  // access keys). True when the form used it; the control then never sees it.
+  bool DoKeyDown(unsigned key, unsigned shift);
+  // The system moved the focus to one of the form's controls (a click).
+  void DoFocus(Control& control) { activeControl_ = &control; }
+  // The user's session ends (log off, shut down): see Application::EndSession.
+  void DoEndSession();
 
  private:
   friend class Application;
   void DoClose();
+  // Moves the focus to the next (previous) tab stop, round the end.
+  bool SelectNext(bool forward);
+  Button* FindButton(bool Button::*role);
+  bool PressAccessKey(unsigned key, unsigned shift);
   void LayoutAligned();
   void ApplyBounds();
   void Resized();
@@ -312,6 +354,7 @@ class Form {
   WindowState state_ = WindowState::Normal;
   bool visible_ = false;
   bool modal_ = false;
+  bool enabled_ = true;
   int modalResult_ = kMrNone;
   Control* activeControl_ = nullptr;
 };
@@ -406,11 +449,16 @@ class Application {
   void HandleMessage();
   void Run();
   void Terminate();
+  // The session ends and the system ends the process once the handler that
+  // calls this returns: the forms go at once, as they would after the main
+  // loop (the tray icon leaves, the hotkeys are freed). Nothing is saved.
+  void EndSession();
   bool Terminated() const { return terminated_; }
 
   // Runs a handler raised by the backend. An error that escapes it is shown
   // in a message box, and the program goes on.
   void Dispatch(const std::function<void()>& handler);
+  // A modal box: the forms on screen take no input until it is closed.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   // Runs `call` through Dispatch once the message loop gets to it.
   void QueueAsyncCall(std::function<void()> call);
@@ -421,10 +469,20 @@ class Application {
   void Loaded(Form& form);
   void RunQueued();
   void DestroyForm(Form& form);
+  void DestroyForms();
+  // Disables every shown, enabled form but `except`, and returns them.
+  std::vector<Form*> DisableForms(const Form* except);
+  // Enables those of the forms that still exist.
+  void EnableForms(const std::vector<Form*>& forms);
+  // After a modal box or form closes, the modal form under it takes the
+  // front again.
+  void RaiseModal();
 
   WidgetSet& widgets_;
   std::string title_;
   std::vector<std::unique_ptr<Form>> forms_;
+  // Every form that exists, owned by the application or not.
+  std::vector<Form*> screen_;
   std::vector<Form*> released_;
   std::vector<Form*> modalStack_;
   Form* mainForm_ = nullptr;

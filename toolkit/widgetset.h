@@ -71,6 +71,7 @@ class FormPeer {
   virtual WindowHandle Handle() = 0;
   virtual void SetBounds(int left, int top, int width, int height) = 0;
   virtual void SetVisible(bool visible) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetAlpha(bool enabled, std::uint8_t value) = 0;
   virtual void SetWindowState(WindowState state) = 0;

@@ -1,7 +1,8 @@
 // The per-user installer, run silently as a deployment script would: it
 // installs without administrator rights into the user's programs folder,
-// the program it installed starts, and the uninstaller takes away the
-// program and everything the program wrote into the registry.
+// the program it installed starts, an install over a running copy ends it
+// and starts the new one, and the uninstaller ends a running copy and takes
+// away the program and everything the program wrote into the registry.
 #include <gtest/gtest.h>
 
 #include "install_harness_win.h"
@@ -25,13 +26,41 @@ constexpr const char* kSettingsKey = "Software\\Tilemoor";
 // Another program's autostart entry, which must stay.
 constexpr const char* kOtherRunValue = "SomeOtherProgram";
 
-// The NSIS exit code of a run that gave up.
-constexpr DWORD kGaveUp = 2;
-
 const Ms kInstallerPatience{60000};
 
 bool SamePath(const std::string& a, const std::string& b) {
   return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+bool HotKeysTaken() { return HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'); }
+
+bool RunningWithHotkeys(const Process& app) {
+  return WaitUntil([&] { return !app.Running() || HotKeysTaken(); }) && app.Running();
+}
+
+// The process of a running Tilemoory other than `except`, found by its main
+// form (the overlay shares the title but has no frame).
+struct Found {
+  DWORD pid = 0;
+  HWND form = nullptr;
+};
+Found RunningTilemoory(DWORD except) {
+  Found found;
+  HWND h = nullptr;
+  while ((h = FindWindowExA(nullptr, h, "TilemooryForm", "Tile Moor")) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != except && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) found = {pid, h};
+  }
+  return found;
+}
+
+std::string ImagePath(DWORD pid) {
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  char path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  if (!process || !QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
+  return std::string(path, size);
 }
 
 class Installer : public ::testing::Test {
@@ -100,32 +129,22 @@ TEST_F(Installer, InstallsSilentlyTheProgramStartsAndTheUninstallerRemovesItAll)
     EXPECT_TRUE(SamePath(*value, e.expected)) << "got \"" << *value << "\"";
   }
 
-  {
-    Process app = Process::Start(Quoted(exe));
-    ASSERT_TRUE(app.Started()) << "cannot start " << exe;
-    const bool up = WaitUntil([&] {
-      return !app.Running() || (HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'));
-    });
-    ASSERT_TRUE(up && app.Running()) << "the installed program did not come up with its hotkeys";
-
-    // Windows cannot delete a running program's file: the uninstaller asks
-    // for it to be ended, and a silent one gives up. `_?=` runs it in place,
-    // so that its exit code is its own.
-    Process refused = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
-    ASSERT_TRUE(refused.WaitExit(kInstallerPatience));
-    EXPECT_EQ(refused.ExitCode(), kGaveUp);
-    EXPECT_TRUE(FileExists(exe)) << "removed while it ran";
-    EXPECT_TRUE(app.Running());
-  }
+  Process app = Process::Start(Quoted(exe));
+  ASSERT_TRUE(app.Started()) << "cannot start " << exe;
+  ASSERT_TRUE(RunningWithHotkeys(app)) << "the installed program did not come up with its hotkeys";
 
   // What using the program leaves: settings, and start at logon.
   WriteDword(kSettingsKey, "GridV", 8);
   WriteString(kRunKey, kRunValue, Quoted(exe));
   WriteString(kRunKey, kOtherRunValue, "other.exe");
 
+  // Windows cannot delete a running program's file: the uninstaller closes
+  // the running program first, and it ends as its Exit would end it.
   Process uninstall = Process::Start(Quoted(uninstaller) + " /S");
   ASSERT_TRUE(uninstall.Started());
   ASSERT_TRUE(uninstall.WaitExit(kInstallerPatience));
+  EXPECT_TRUE(app.WaitExit(kInstallerPatience)) << "the running program was not ended";
+  EXPECT_EQ(app.ExitCode(), 0u) << "the program did not end by itself";
   // It hands the work over to a copy of itself in the temporary folder, which
   // can delete the original; so the removal is waited for.
   const struct {
@@ -150,6 +169,40 @@ TEST_F(Installer, InstallsSilentlyTheProgramStartsAndTheUninstallerRemovesItAll)
     EXPECT_FALSE(FileExists(dir + "\\" + file)) << file << " is still there";
   EXPECT_EQ(ReadString(kRunKey, kOtherRunValue), "other.exe")
       << "another program's Run value went too";
+}
+
+// An update over a running copy: the installer ends it politely, replaces
+// the program and starts the new one in its place.
+TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
+  {
+    Process setup = Process::Start(Quoted(kSetup) + " /S");
+    ASSERT_TRUE(setup.WaitExit(kInstallerPatience)) << "the first install did not finish";
+    ASSERT_EQ(setup.ExitCode(), 0u);
+  }
+  Process old = Process::Start(Quoted(exe));
+  ASSERT_TRUE(RunningWithHotkeys(old)) << "the installed program did not come up with its hotkeys";
+
+  Process setup = Process::Start(Quoted(kSetup) + " /S");
+  ASSERT_TRUE(setup.WaitExit(kInstallerPatience)) << "the install over it did not finish";
+  EXPECT_EQ(setup.ExitCode(), 0u) << "the installer gave up";
+  EXPECT_TRUE(old.WaitExit()) << "the running copy was not ended";
+  EXPECT_EQ(old.ExitCode(), 0u) << "the running copy did not end by itself";
+
+  Found next;
+  EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 && HotKeysTaken(); }))
+      << "no new copy runs with the hotkeys (hotkeys " << (HotKeysTaken() ? "held" : "free")
+      << ", a main form " << (next.pid != 0 ? "found" : "not found") << ")";
+  if (next.pid == 0) return;
+  EXPECT_TRUE(SamePath(ImagePath(next.pid), exe)) << "the copy running is " << ImagePath(next.pid);
+
+  UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, next.pid));
+  PostMessageA(next.form, WM_CLOSE, 0, 0);
+  if (process && WaitForSingleObject(process.get(), static_cast<DWORD>(kPatience.count())) != WAIT_OBJECT_0)
+    TerminateProcess(process.get(), 1);
+  WaitUntil([] { return !HotKeysTaken(); });
+  // In place, so that it has finished before the next test installs.
+  Process uninstall = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
+  uninstall.WaitExit(kInstallerPatience);
 }
 
 }  // namespace

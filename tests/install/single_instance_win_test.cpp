@@ -5,6 +5,7 @@
 
 #include "install_harness_win.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,25 @@ std::vector<HWND> Visible(const std::vector<HWND>& windows) {
   return out;
 }
 
+std::string TitleOf(HWND window) {
+  char text[64] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
 bool HasWindowTitled(DWORD pid, const char* title) {
-  for (HWND h : TopLevelWindows(pid)) {
-    char text[64] = {};
-    GetWindowTextA(h, text, sizeof text);
-    if (std::string(text) == title) return true;
-  }
+  for (HWND h : TopLevelWindows(pid))
+    if (TitleOf(h) == title) return true;
   return false;
+}
+
+// The main form: a window with a caption (the overlay has the same title
+// but no frame).
+HWND MainForm(DWORD pid) {
+  for (HWND h : TopLevelWindows(pid))
+    if (TitleOf(h) == "Tile Moor" && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+      return h;
+  return nullptr;
 }
 
 // Start-up is over once the program holds its hotkeys, shows nothing, and
@@ -94,6 +107,52 @@ TEST(SingleInstance, StartsAgainAfterTheRunningOneWasKilled) {
 
   WatchedStart next;
   EXPECT_TRUE(Running(next)) << "a start after a killed one";
+}
+
+// The polite ways Windows ends a program: taskkill without /F (a close to
+// each of its windows), and the end of the session (log off, shut down). The
+// program ends by itself, frees its hotkeys and lets go of its single-instance
+// lock, so the next start works.
+TEST(SingleInstance, StartsAgainAfterThePoliteEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(DWORD pid)> end;
+  };
+  const Case cases[] = {
+      {"taskkill",
+       [](DWORD pid) {
+         Process taskkill = Process::Start("taskkill /PID " + std::to_string(pid));
+         EXPECT_TRUE(taskkill.WaitExit()) << "taskkill did not finish";
+         EXPECT_EQ(taskkill.ExitCode(), 0u) << "taskkill found nothing to close";
+       }},
+      {"session end",
+       [](DWORD pid) {
+         const HWND form = MainForm(pid);
+         ASSERT_NE(form, nullptr) << "no main form";
+         DWORD_PTR mayEnd = 0;
+         ASSERT_TRUE(SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &mayEnd));
+         EXPECT_EQ(mayEnd, TRUE) << "the program refused the end of the session";
+         // As the system does: to every top-level window. The process may go
+         // while being told, so no answer is awaited.
+         for (HWND h : TopLevelWindows(pid))
+           SendMessageTimeoutA(h, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedStart first;
+    ASSERT_TRUE(Running(first));
+    c.end(first.process.Id());
+    EXPECT_TRUE(first.process.WaitExit()) << "the program is still running";
+    EXPECT_EQ(first.process.ExitCode(), 0u);
+    EXPECT_TRUE(WaitUntil([] { return !HotKeysTaken(); })) << "the hotkeys are still held";
+    first.process.Terminate();
+
+    WatchedStart next;
+    EXPECT_TRUE(Running(next)) << "a start after it";
+    next.process.Terminate();
+    ASSERT_TRUE(WaitUntil([] { return !HotKeysTaken(); }));
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(DialogsTest, EscAndOkBothCloseTheAboutBox) {
     std::function<void(TAbout&)> press;
   };
   const Case cases[] = {
-      {"Esc", [](TAbout& a) { a.DoCancelKey(); }},
+      {"Esc", [](TAbout& a) { a.DoKeyDown(tk::kVkEscape, 0); }},
       {"Ok", [](TAbout& a) { a.Button1.DoClick(); }},
   };
   for (const Case& c : cases) {
@@ -42,7 +42,7 @@ TEST_F(DialogsTest, TheWebsiteOpensThroughTheShellAndTheBoxStays) {
     about().Label5.DoClick();
     EXPECT_EQ(desktop.calls, std::vector<std::string>{std::string("ShellOpen ") + kWebsite + " 0"});
     EXPECT_TRUE(about().Showing());
-    about().DoCancelKey();
+    about().DoKeyDown(tk::kVkEscape, 0);
   });
   about().ShowModal();
 }

@@ -101,6 +101,18 @@ TEST_F(DragTest, AfterEveryStepTheFrameWindowHasTheSelectionsShapeAndPlace) {
   }
 }
 
+// The frame comes up under the pointer mid-drag; were it to take the
+// activation, the overlay would lose the keyboard and the drag its window.
+TEST_F(DragTest, TheFrameShowsWithoutTakingTheFocusFromTheOverlay) {
+  const WindowHandle overlay = program.Form1->Handle();
+  ASSERT_EQ(desktop.GetForegroundWindow(), overlay);
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  ASSERT_TRUE(program.fakeOkno->Showing());
+  EXPECT_EQ(desktop.GetForegroundWindow(), overlay) << "the press";
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(desktop.GetForegroundWindow(), overlay) << "a move";
+}
+
 TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
   EXPECT_TRUE(program.LiveMove);

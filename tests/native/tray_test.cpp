@@ -242,7 +242,7 @@ TEST_F(TrayTest, AboutOpensOnceWhileItShows) {
     // A second "About" from the menu in the box's nested loop: were it to
     // open another modal loop, that loop would wait and fail the test.
     tray().PopUp1.DoClick(6);
-    about.DoCancelKey();
+    about.DoKeyDown(tk::kVkEscape, 0);
   });
   tray().PopUp1.DoClick(6);
   EXPECT_FALSE(about.Showing());

@@ -430,6 +430,8 @@ void ControlWindow::SetFocus() {
 // The kinds of the backend's own class paint the whole client area in
 // WM_PAINT, so nothing erases it first (no flicker).
 LRESULT ControlWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A click focuses a control too; the form keeps track.
+  if (msg == WM_SETFOCUS && !Raise([this] { control_.Owner().DoFocus(control_); })) return 0;
   if (!IsSystemKind(control_.Kind())) {
     if (msg == WM_ERASEBKGND) return 1;
     if (msg == WM_PAINT) {

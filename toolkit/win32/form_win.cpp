@@ -46,7 +46,9 @@ void FormWindow::SetVisible(bool visible) {
   }
   ApplyTaskbarStyle();
   if (form_.centred) Centre();
-  if (form_.Modal()) BeginModal();
+  // A modal form stands in front of the program's other forms (the overlay
+  // is topmost) until it is hidden.
+  if (form_.Modal()) modal_ = true;
   if (form_.stayOnTop || modal_)
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -63,37 +65,14 @@ void FormWindow::SetVisible(bool visible) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-// A modal form takes the input of the program's other forms, as the system's
-// dialogs do, and stands in front of them (the overlay is topmost) until it
-// is hidden.
-void FormWindow::BeginModal() {
-  if (modal_) return;
-  modal_ = true;
-  EnumThreadWindows(GetCurrentThreadId(), &FormWindow::DisableOther,
-                    reinterpret_cast<LPARAM>(this));
-}
-
-BOOL CALLBACK FormWindow::DisableOther(HWND hwnd, LPARAM self) {
-  auto* modal = reinterpret_cast<FormWindow*>(self);
-  if (hwnd != modal->Hwnd() && IsWindowEnabled(hwnd) &&
-      dynamic_cast<FormWindow*>(Window::FromHandle(hwnd)) != nullptr) {
-    EnableWindow(hwnd, FALSE);
-    modal->disabled_.push_back(hwnd);
-  }
-  return TRUE;
-}
-
-// The others are enabled before the modal form hides, so the activation
-// passes to one of them rather than to another program.
 void FormWindow::EndModal() {
   if (!modal_) return;
   modal_ = false;
-  for (HWND hwnd : disabled_)
-    if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
-  disabled_.clear();
   if (!form_.stayOnTop)
     SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
+
+void FormWindow::SetEnabled(bool enabled) { EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE); }
 
 // The window of another form that shows modally, or null.
 HWND FormWindow::OtherModal() const {
@@ -238,9 +217,16 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
     case WM_CLOSE:
-      // Closing only hides: the form's window lives until the program ends.
+      // Closing only hides (the main form's close ends the program): the
+      // form's window lives until the program ends.
       Raise([this] { form_.DoCloseBox(); });
       return 0;
+    case WM_ENDSESSION:
+      if (wParam == FALSE) break;
+      // The system would end the process once this returns; the forms go
+      // first, so the icon leaves the notification area.
+      Raise([this] { form_.DoEndSession(); });
+      ExitProcess(0);
     case WM_SIZE:
       if (wParam <= SIZE_MAXIMIZED) {
         const tk::WindowState state = wParam == SIZE_MINIMIZED   ? tk::WindowState::Minimized

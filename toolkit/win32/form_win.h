@@ -29,6 +29,7 @@ class FormWindow final : public Window, public tk::FormPeer {
   WindowHandle Handle() override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
+  void SetEnabled(bool enabled) override;
   void SetCaption(const std::string& caption) override;
   void SetAlpha(bool enabled, std::uint8_t value) override;
   void SetWindowState(tk::WindowState state) override;
@@ -53,10 +54,8 @@ class FormWindow final : public Window, public tk::FormPeer {
  private:
   HWND EnsureWindow();
   void ApplyTaskbarStyle();
-  void BeginModal();
   HWND OtherModal() const;
   void EndModal();
-  static BOOL CALLBACK DisableOther(HWND hwnd, LPARAM self);
   void Centre();
   int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);
@@ -66,9 +65,9 @@ class FormWindow final : public Window, public tk::FormPeer {
   std::map<const tk::Control*, ControlWindow*> controls_;
   HWND tooltip_ = nullptr;
   bool showInTaskbar_ = true;
-  // Shown modally: topmost, the program's other forms disabled meanwhile.
+  // Shown modally: topmost meanwhile. Which forms take input the portable
+  // form settles.
   bool modal_ = false;
-  std::vector<HWND> disabled_;
   BrushCache background_;
 };
 

@@ -110,6 +110,9 @@ LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (visible_) Add();
     return 0;
   }
+  // The icon goes with the program: a close from outside (taskkill) is the
+  // main form's to act on.
+  if (msg == WM_CLOSE) return 0;
   return DefaultHandling(msg, wParam, lParam);
 }
 

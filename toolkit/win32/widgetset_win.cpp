@@ -36,6 +36,10 @@ class HiddenWindow final : public Window {
       Widgets().RunQueuedCall();
       return 0;
     }
+    // A polite close of the whole process (taskkill) reaches every top-level
+    // window; the owner window's would destroy the forms it owns before the
+    // main form could end the program.
+    if (msg == WM_CLOSE) return 0;
     return DefaultHandling(msg, wParam, lParam);
   }
 };
@@ -131,20 +135,27 @@ void Win32WidgetSet::HandleMessage() {
 void Win32WidgetSet::Deliver(const MSG& msg) {
   // WM_QUIT ends nothing by itself: the application's terminated flag does.
   if (msg.message == WM_QUIT) return;
-  if (HandleCancelKey(msg)) return;
+  if (HandleDialogKey(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }
 
-// Esc goes to the focused control, not to its form; the form decides what
-// it does (its cancel button, if it has one).
-bool Win32WidgetSet::HandleCancelKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) return false;
+// A key goes to the focused control's form first, as in the system's
+// dialogs: the form moves the focus, presses buttons and steps trackbars, and
+// what it uses never reaches the control.
+bool Win32WidgetSet::HandleDialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   auto* form = dynamic_cast<FormWindow*>(Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
   if (form == nullptr) return false;
+  unsigned shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= tk::kShiftKey;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= tk::kCtrlKey;
+  if (GetKeyState(VK_MENU) < 0) shift |= tk::kAltKey;
   tk::Form& target = form->Form();
-  Dispatch([&target] { target.DoCancelKey(); });
-  return true;
+  const auto key = static_cast<unsigned>(msg.wParam);
+  bool used = false;
+  Dispatch([&target, key, shift, &used] { used = target.DoKeyDown(key, shift); });
+  return used;
 }
 
 void Win32WidgetSet::WakeUp() { PostThreadMessageA(thread_, WM_NULL, 0, 0); }

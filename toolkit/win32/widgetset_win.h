@@ -68,7 +68,7 @@ class Win32WidgetSet : public tk::WidgetSet {
 
  private:
   void Deliver(const MSG& msg);
-  bool HandleCancelKey(const MSG& msg);
+  bool HandleDialogKey(const MSG& msg);
 
   HINSTANCE instance_;
   HICON icon_;

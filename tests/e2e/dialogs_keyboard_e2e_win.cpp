@@ -1,0 +1,206 @@
+// The dialogs worked from the keyboard alone, and two boxes at once: the
+// box opened over another takes the keys, and once it is closed the one
+// under it takes them again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture_win.h"
+
+namespace e2e {
+namespace {
+
+constexpr SIZE kSettingsClient{621, 467};
+constexpr SIZE kAboutClient{444, 315};
+
+// The window that is active in the program and the control that has the
+// keyboard focus there, as the system reports them.
+struct Focus {
+  HWND active = nullptr;
+  HWND focus = nullptr;
+};
+
+Focus FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (!GetGUIThreadInfo(thread, &info)) return {};
+  return {info.hwndActive, info.hwndFocus};
+}
+
+// Keys reach `control`: its window is in front and enabled, and the control
+// has the focus.
+::testing::AssertionResult TakesKeys(HWND window, HWND control, const char* what) {
+  Focus now;
+  if (WaitUntil([&] {
+        now = FocusOf(window);
+        return GetForegroundWindow() == window && IsWindowEnabled(window) && now.focus == control;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the keys do not reach " << what << ": in front" << Describe({GetForegroundWindow()})
+         << "\nactive" << Describe({now.active}) << "\nfocus" << Describe({now.focus})
+         << (IsWindowEnabled(window) ? "" : "\nand the window is disabled");
+}
+
+HWND ChildButton(HWND window, const std::function<bool(HWND)>& match) {
+  for (HWND c : ChildWindows(window))
+    if (ClassOf(c) == "Button" && match(c)) return c;
+  return nullptr;
+}
+
+struct SettingsBox {
+  HWND window = nullptr;
+  HWND colour = nullptr;  // the owner-drawn colour button
+  HWND ok = nullptr;
+};
+
+struct AboutBox {
+  HWND window = nullptr;
+  HWND ok = nullptr;
+};
+
+HWND WaitForWindow(Tilemoory& app, SIZE client) {
+  std::vector<HWND> found;
+  WaitUntil([&] { return (found = app.VisibleWindows("Tilemoory", client)).size() == 1; });
+  return found.size() == 1 ? found[0] : nullptr;
+}
+
+SettingsBox FindSettings(Tilemoory& app) {
+  SettingsBox s;
+  s.window = WaitForWindow(app, kSettingsClient);
+  if (s.window == nullptr) return s;
+  s.colour = ChildButton(s.window, [](HWND c) {
+    return (GetWindowLongPtrA(c, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
+  });
+  s.ok = ChildButton(s.window, [](HWND c) { return ControlText(c) == "OK"; });
+  return s;
+}
+
+AboutBox FindAbout(Tilemoory& app) {
+  AboutBox a;
+  a.window = WaitForWindow(app, kAboutClient);
+  if (a.window != nullptr) a.ok = ChildButton(a.window, [](HWND c) { return ControlText(c) == "Ok"; });
+  return a;
+}
+
+HWND FindHelp(Tilemoory& app) {
+  HWND box = nullptr;
+  WaitUntil([&] {
+    box = FindTopLevel(app.Pid(), [](HWND h) { return IsWindowVisible(h) && ClassOf(h) == "#32770"; });
+    return box != nullptr;
+  });
+  return box;
+}
+
+bool Gone(HWND window) { return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }); }
+
+// The four settings values are stored.
+::testing::AssertionResult Stored() {
+  for (const char* name : {"Gridcolor", "GridV", "GridT", "GridL"})
+    if (!ReadValue(kSettingsKey, name)) return ::testing::AssertionFailure() << name << " is not stored";
+  return ::testing::AssertionSuccess();
+}
+
+class DialogKeyboard : public SharedProgramTest {
+ protected:
+  // Opens the settings dialog from the menu; the focus starts on its first
+  // tab stop, the colour button.
+  ::testing::AssertionResult OpenSettings(SettingsBox& s) {
+    if (auto chosen = App().Choose(MenuItem::Settings); !chosen) return chosen;
+    s = FindSettings(App());
+    if (s.window == nullptr || s.colour == nullptr || s.ok == nullptr)
+      return ::testing::AssertionFailure() << "no settings dialog with its buttons; visible:"
+                                           << Describe(VisibleTopLevelWindows(App().Pid()));
+    return TakesKeys(s.window, s.colour, "the settings dialog's colour button");
+  }
+
+  ::testing::AssertionResult OpenAbout(AboutBox& a) {
+    if (auto chosen = App().Choose(MenuItem::About); !chosen) return chosen;
+    a = FindAbout(App());
+    if (a.window == nullptr || a.ok == nullptr)
+      return ::testing::AssertionFailure() << "no About box with its button; visible:"
+                                           << Describe(VisibleTopLevelWindows(App().Pid()));
+    return TakesKeys(a.window, a.ok, "the About box's Ok");
+  }
+
+  // Tab to OK, Space: the dialog closes with the grid behind it, and the
+  // values are stored.
+  void ConfirmSettings(const SettingsBox& s) {
+    CleanRegistry nothingYet;
+    Chord({VK_TAB});
+    ASSERT_TRUE(TakesKeys(s.window, s.ok, "OK after Tab"));
+    Chord({VK_SPACE});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(s.window) && !App().OverlayShowing(); }))
+        << "still visible after Space on OK:" << Describe(VisibleTopLevelWindows(App().Pid()));
+    EXPECT_TRUE(Stored());
+  }
+
+  void CloseAbout(const AboutBox& a) {
+    Chord({VK_ESCAPE});
+    EXPECT_TRUE(Gone(a.window)) << "Esc did not close the About box";
+  }
+};
+
+TEST_F(DialogKeyboard, SettingsAreChangedAndConfirmedByKeyboardAlone) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  // Shift+Tab goes round to OK as well, and back.
+  Chord({VK_SHIFT, VK_TAB});
+  ASSERT_TRUE(TakesKeys(s.window, s.ok, "OK after Shift+Tab"));
+  Chord({VK_SHIFT, VK_TAB});
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the colour button after Shift+Tab twice"));
+  ConfirmSettings(s);
+}
+
+TEST_F(DialogKeyboard, TheAboutBoxClosesByEsc) {
+  AboutBox a;
+  ASSERT_TRUE(OpenAbout(a));
+  CloseAbout(a);
+}
+
+TEST_F(DialogKeyboard, SettingsThenAboutBothWorkAfterwards) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  AboutBox a;
+  ASSERT_TRUE(OpenAbout(a));
+  EXPECT_FALSE(IsWindowEnabled(s.window)) << "the settings dialog takes input under the About box";
+  CloseAbout(a);
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the About box closed"));
+  ConfirmSettings(s);
+  // And the About box opens and closes as before.
+  ASSERT_TRUE(OpenAbout(a));
+  CloseAbout(a);
+}
+
+TEST_F(DialogKeyboard, AboutThenSettingsBothWorkAfterwards) {
+  AboutBox a;
+  ASSERT_TRUE(OpenAbout(a));
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  EXPECT_FALSE(IsWindowEnabled(a.window)) << "the About box takes input under the settings dialog";
+  ConfirmSettings(s);
+  ASSERT_TRUE(TakesKeys(a.window, a.ok, "the About box once the settings dialog closed"));
+  CloseAbout(a);
+}
+
+TEST_F(DialogKeyboard, SettingsThenHelpBothWorkAfterwards) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  ASSERT_TRUE(App().Choose(MenuItem::Help));
+  const HWND help = FindHelp(App());
+  ASSERT_NE(help, nullptr) << "no help box; visible:" << Describe(VisibleTopLevelWindows(App().Pid()));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == help; }))
+      << "the help box is not in front; in front:" << Describe({GetForegroundWindow()});
+  EXPECT_FALSE(IsWindowEnabled(s.window)) << "the settings dialog takes input under the help box";
+  Chord({VK_RETURN});
+  ASSERT_TRUE(Gone(help)) << "Enter did not close the help box";
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the help box closed"));
+  ConfirmSettings(s);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,187 @@
+// The dialogs from the keyboard: where the focus starts, the tab order, and
+// what Space, Enter, Esc, the arrows and access keys press.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/uabout.h"
+#include "fixture.h"
+#include "overlay/mainunit.h"
+#include "settings/uoptions.h"
+#include "tray/uStart.h"
+
+namespace tmy::testing {
+namespace {
+
+constexpr std::size_t kMenuSettings = 4;
+constexpr std::size_t kMenuAbout = 6;
+
+struct Press {
+  unsigned key;
+  unsigned shift;
+};
+
+class DialogKeys : public ProgramTest {
+ protected:
+  void SetUp() override { Start(); }
+  Tfoptions& settings() { return *program.foptions; }
+  TAbout& about() { return *program.About; }
+
+  // The control the focus is on, by its name in the dialog.
+  std::string Focused(tk::Form& form) {
+    const tk::Control* c = form.ActiveControl();
+    const Tfoptions& s = settings();
+    const std::pair<const tk::Control*, const char*> names[] = {
+        {&s.nbc, "nbc"},         {&s.ColorButton1, "ColorButton1"}, {&s.xtr, "xtr"},
+        {&s.cbStart, "cbStart"}, {&s.BitBtn1, "BitBtn1"},           {&about().Button1, "Button1"},
+    };
+    for (const auto& [control, name] : names)
+      if (control == c) return name;
+    return c == nullptr ? "nothing" : "another control";
+  }
+};
+
+// The trackbars and the checkbox are no tab stops: Tab and Shift+Tab go
+// round the colour button and OK.
+TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
+  const std::vector<std::pair<Press, const char*>> presses = {
+      {{tk::kVkTab, 0}, "BitBtn1"},
+      {{tk::kVkTab, 0}, "ColorButton1"},
+      {{tk::kVkTab, tk::kShiftKey}, "BitBtn1"},
+      {{tk::kVkTab, tk::kShiftKey}, "ColorButton1"},
+  };
+  OnIdleOnce([&] {
+    EXPECT_EQ(Focused(settings()), "ColorButton1");
+    for (const auto& [press, focused] : presses) {
+      EXPECT_TRUE(settings().DoKeyDown(press.key, press.shift));
+      EXPECT_EQ(Focused(settings()), focused) << "after " << (press.shift ? "Shift+Tab" : "Tab");
+    }
+    // From a trackbar the user clicked, Tab goes on to the next tab stop.
+    settings().DoFocus(settings().nbc);
+    settings().DoKeyDown(tk::kVkTab, 0);
+    EXPECT_EQ(Focused(settings()), "ColorButton1");
+    settings().DoFocus(settings().xtr);
+    settings().DoKeyDown(tk::kVkTab, 0);
+    EXPECT_EQ(Focused(settings()), "BitBtn1");
+    settings().DoFocus(settings().xtr);
+    settings().DoKeyDown(tk::kVkTab, tk::kShiftKey);
+    EXPECT_EQ(Focused(settings()), "ColorButton1");
+    settings().DoKeyDown(tk::kVkEscape, 0);
+    EXPECT_TRUE(settings().Showing()) << "Esc closed a dialog without a cancel button";
+    // Tab to OK, Space: the settings are stored.
+    settings().DoKeyDown(tk::kVkTab, 0);
+    settings().DoKeyDown(tk::kVkSpace, 0);
+  });
+  program.fStart->PopUp1.DoClick(kMenuSettings);
+  EXPECT_FALSE(settings().Showing());
+  EXPECT_TRUE(registry.HasKey("Software\\Tilemoor")) << "OK by keyboard stored nothing";
+}
+
+TEST_F(DialogKeys, SpaceAndEnterPressTheFocusedButton) {
+  struct Case {
+    const char* name;
+    Press press;
+  };
+  for (const Case& c : {Case{"Space", {tk::kVkSpace, 0}}, Case{"Enter", {tk::kVkReturn, 0}}}) {
+    SCOPED_TRACE(c.name);
+    int chooserOpened = 0;
+    widgets.colourChooser = [&](Colour, Colour&) {
+      ++chooserOpened;
+      return false;
+    };
+    OnIdleOnce([&] {
+      EXPECT_TRUE(settings().DoKeyDown(c.press.key, c.press.shift));
+      EXPECT_EQ(chooserOpened, 1) << "the colour button was not pressed";
+      settings().DoKeyDown(tk::kVkTab, 0);
+      settings().DoKeyDown(c.press.key, c.press.shift);
+    });
+    program.fStart->PopUp1.DoClick(kMenuSettings);
+    EXPECT_FALSE(settings().Showing()) << "OK was not pressed";
+  }
+}
+
+// The About box's only tab stop is "Ok", its cancel button: Esc, Enter and
+// Space all close it.
+TEST_F(DialogKeys, TheAboutBoxClosesByEscEnterAndSpace) {
+  for (const unsigned key : {tk::kVkEscape, tk::kVkReturn, tk::kVkSpace}) {
+    SCOPED_TRACE(key);
+    OnIdleOnce([&] {
+      EXPECT_EQ(Focused(about()), "Button1");
+      about().DoKeyDown(tk::kVkTab, 0);
+      EXPECT_EQ(Focused(about()), "Button1");
+      EXPECT_TRUE(about().DoKeyDown(key, 0));
+    });
+    program.fStart->PopUp1.DoClick(kMenuAbout);
+    EXPECT_FALSE(about().Showing());
+  }
+}
+
+// A focused trackbar moves by its arrow-key step and raises its change
+// event, as a drag does; the grid and the overlay follow.
+TEST_F(DialogKeys, ArrowsStepAFocusedTrackbarAndRaiseItsChange) {
+  OnIdleOnce([&] {
+    Tfoptions& d = settings();
+    EXPECT_FALSE(d.DoKeyDown(tk::kVkRight, 0)) << "an arrow moved something with no trackbar focused";
+    d.DoFocus(d.nbc);
+    const int columns = d.nbc.Position();
+    const std::vector<std::pair<unsigned, int>> steps = {
+        {tk::kVkRight, 2}, {tk::kVkDown, 2}, {tk::kVkLeft, -2}, {tk::kVkUp, -2}, {tk::kVkUp, -2}};
+    int expected = columns;
+    for (const auto& [key, change] : steps) {
+      expected += change;
+      EXPECT_TRUE(d.DoKeyDown(key, 0));
+      EXPECT_EQ(d.nbc.Position(), expected);
+      EXPECT_EQ(program.GridCount, expected);
+      EXPECT_EQ(program.GridColumns, expected) << "the grid was not rebuilt";
+    }
+    d.DoFocus(d.xtr);
+    d.DoKeyDown(tk::kVkLeft, 0);
+    EXPECT_EQ(program.GridTransparency, 198);
+    EXPECT_EQ(program.Form1->AlphaBlendValue(), 255 - 198);
+    d.DoCloseBox();
+  });
+  program.fStart->PopUp1.DoClick(kMenuSettings);
+}
+
+// Access keys, on a form of their own: the dialogs' captions have none.
+TEST(AccessKeys, PressTheControlWhoseCaptionMarksTheKey) {
+  sim::SimDesktop desktop;
+  sim::HeadlessWidgetSet widgets(desktop);
+  tk::Application app(widgets);
+  tk::Form* form = nullptr;
+  app.CreateForm(form, "Keys", tk::BorderStyle::Dialog);
+  tk::Control& edit = form->Add<tk::Control>(tk::ControlKind::Edit, nullptr);
+  tk::Button& apply = form->Add<tk::Button>(tk::kMrNone);
+  apply.SetText("&Apply");
+  tk::Button& both = form->Add<tk::Button>(tk::kMrNone);
+  both.SetText("Save && go");
+  tk::CheckBox& box = form->Add<tk::CheckBox>();
+  box.SetText("Always &on top");
+  tk::Button& fallback = form->Add<tk::Button>(tk::kMrNone);
+  fallback.isDefault = true;
+  int applied = 0, defaulted = 0;
+  apply.OnClick = [&] { ++applied; };
+  fallback.OnClick = [&] { ++defaulted; };
+  form->Show();
+  ASSERT_EQ(form->ActiveControl(), &edit);
+
+  EXPECT_FALSE(form->DoKeyDown('A', 0)) << "a letter typed into the edit pressed a button";
+  EXPECT_TRUE(form->DoKeyDown('A', tk::kAltKey));
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(form->ActiveControl(), &apply);
+  EXPECT_TRUE(form->DoKeyDown('A', 0)) << "outside an edit the letter alone is the access key";
+  EXPECT_EQ(applied, 2);
+  EXPECT_FALSE(form->DoKeyDown('G', tk::kAltKey)) << "\"&&\" marks no key";
+  EXPECT_TRUE(form->DoKeyDown('O', tk::kAltKey));
+  EXPECT_TRUE(box.Checked());
+  EXPECT_FALSE(form->DoKeyDown('A', tk::kCtrlKey));
+  EXPECT_EQ(applied, 2);
+
+  form->SetActiveControl(edit);
+  EXPECT_TRUE(form->DoKeyDown(tk::kVkReturn, 0)) << "Enter in the edit";
+  EXPECT_EQ(defaulted, 1) << "Enter did not press the default button";
+}
+
+}  // namespace
+}  // namespace tmy::testing
