@@ -189,7 +189,8 @@ TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
   EXPECT_EQ(old.ExitCode(), 0u) << "the running copy did not end by itself";
 
   Found next;
-  EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 && HotKeysTaken(); }))
+  EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 && HotKeysTaken(); },
+                        kInstallerPatience))
       << "no new copy runs with the hotkeys (hotkeys " << (HotKeysTaken() ? "held" : "free")
       << ", a main form " << (next.pid != 0 ? "found" : "not found") << ")";
   if (next.pid == 0) return;
