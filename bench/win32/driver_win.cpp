@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "clock_win.h"
-#include "poll_win.h"
 #include "grid_win.h"
+#include "poll_win.h"
 
 namespace bench {
 namespace {
