@@ -266,20 +266,18 @@ void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   }
 }
 
-void TForm1::FormShow() { warnPending_ = p_.MonitorsDiffer; }
-
-// The activation comes back when the box closes and at the tracking tick's
-// topmost step; only the first one of a showing warns. The box runs from the
-// message loop, not inside the activation, so the activation completes and
-// the overlay keeps the input once the box is answered.
-void TForm1::FormActivate() {
-  if (warnPending_) {
-    warnPending_ = false;
-    App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
-  }
-  Tabla.SetHint("Active window: " + GetTargetTitle());
+// Once per showing, whether or not the showing activates the overlay (a
+// hidden overlay can be the active window already, after a drag). The box
+// runs from the message loop, after the show and its activation are done, so
+// neither the box's closing nor the tracking tick's topmost step, which
+// activate the overlay again, comes back here.
+void TForm1::FormShow() {
+  if (p_.MonitorsDiffer) App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
 }
 
+void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()); }
+
+// One box at a time; after it the overlay is in front again to take the drag.
 void TForm1::WarnMonitorsDiffer() {
   if (!Showing() || warningOpen_) return;
   warningOpen_ = true;

@@ -57,9 +57,6 @@ class TForm1 : public tk::Form {
   void WarnMonitorsDiffer();
 
   Program& p_;
-  // Each showing warns once; set when the overlay is shown, taken by the
-  // activation that follows.
-  bool warnPending_ = false;
   bool warningOpen_ = false;
 };
 

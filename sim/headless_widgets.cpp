@@ -51,12 +51,9 @@ class HeadlessForm : public tk::FormPeer {
   void SetVisible(bool visible) override {
     ws_.timeline.push_back((visible ? "show " : "hide ") + form_.Caption());
     ws_.Desktop().SetVisible(handle_, visible);
-    if (!visible || !form_.activateOnShow) return;
-    // A window that is active already (a hidden one can be) is told again.
-    if (ws_.Desktop().GetForegroundWindow() == handle_)
-      ws_.Activated(form_);
-    else
-      ws_.Desktop().Activate(handle_);
+    // A window that is active already (a hidden one can be) is not told
+    // again, as the system sends no activation then.
+    if (visible && form_.activateOnShow) ws_.Desktop().Activate(handle_);
   }
   void SetEnabled(bool enabled) override {
     if (SimWindow* win = W()) win->enabled = enabled;

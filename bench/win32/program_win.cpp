@@ -235,7 +235,7 @@ int Placement(int reps) {
     const int t = std::min(p.StartRow, p.CurRow), b = std::max(p.StartRow, p.CurRow);
     const double cw = static_cast<double>(wm.VirtualScreenWidth()) / p.GridColumns;
     const double rh = static_cast<double>(p.GridBitmap->Height()) / p.GridRows;
-    left = Round(p.CellTable[static_cast<std::size_t>(l)].LeftEdge);
+    left = overlay.Left() + Round(p.CellTable[static_cast<std::size_t>(l)].LeftEdge);
     top = Round(p.CellTable[static_cast<std::size_t>(t)].RowTop);
     width = Round((r - l) * cw + cw);
     height = Round((b - t) * rh + rh);

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "../e2e_fixture_win.h"
 #include "monitor_layout_win.h"
 
 namespace e2e::layouts {
@@ -118,22 +117,23 @@ class Layouts : public ::testing::Test {
         << "the overlay is not in front";
   }
 
-  // Notepad in front until a tracking tick has taken it as the target (the
-  // tick writes the target's title into the tray icon's hint, which Wine's
-  // stand-alone tray window shows); the grid shown then names it in its hint.
+  // The grid shown with notepad as its target, named in the grid's hint.
+  // Without a taskbar no tray hint shows when the tracker has taken notepad,
+  // so notepad is brought in front of the shown grid if need be: the next
+  // tracking tick takes it as the target and raises the grid again, whose
+  // activation names it.
   void ShowGridOnNotepad() {
+    ASSERT_NO_FATAL_FAILURE(ShowGrid());
+    const HWND overlay = App().Overlay();
     const std::string hint = "Active window: " + notepad_->WindowTitle();
-    std::optional<std::string> seen;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      ASSERT_TRUE(notepad_->BringToFront());
-      WaitUntil([&] { return TrayHint() == notepad_->WindowTitle(); }, Ms(3000));
-      ASSERT_NO_FATAL_FAILURE(ShowGrid());
-      if ((seen = OverlayHint(App().Overlay())) == hint) return;
-      Tilemoory::PressShowGrid();
-      ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }));
-    }
-    FAIL() << "the grid's hint never named notepad as its target; it is \""
-           << seen.value_or("(no hint)") << "\"";
+    if (OverlayHint(overlay) == hint) return;
+    SetForegroundWindow(notepad_->Window());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == notepad_->Window(); }))
+        << "notepad did not come in front";
+    ASSERT_TRUE(TopmostStep());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay; }))
+        << "the tracking tick did not raise the grid";
+    ASSERT_EQ(OverlayHint(overlay).value_or("(no hint)"), hint);
   }
 
   // Presses in one cell, ends in the other (the last two moves inside it),
