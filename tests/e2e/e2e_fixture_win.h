@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,27 @@ class SharedProgramTest : public ::testing::Test {
   static inline bool ready_ = false;
 };
 
+// Keeps a screenshot of the moment a test first fails, its file named after
+// `prefix` and the test.
+class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ScreenshotOnFailure(std::string prefix = "") : prefix_(std::move(prefix)) {}
+  void OnTestStart(const ::testing::TestInfo&) override { saved_ = false; }
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (!result.failed() || saved_) return;
+    saved_ = true;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name =
+        prefix_ + (test ? std::string(test->test_suite_name()) + "-" + test->name() : "environment");
+    const std::string path = SaveScreen(name);
+    std::cout << "screenshot: " << (path.empty() ? "(could not be written)" : path) << "\n";
+  }
+
+ private:
+  std::string prefix_;
+  bool saved_ = false;
+};
+
 // The name of the running test, for files and windows named after it.
 inline std::string TestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -67,10 +89,14 @@ inline ::testing::AssertionResult ShowGridWithHotkey(Tilemoory& app, POINT where
 }
 
 // Waits for one tracking tick while the grid shows: the tick puts an overlay
-// that lost its topmost place back on top.
+// that lost its topmost place back on top. A tick can come between taking
+// the place and looking, so that is tried again.
 inline ::testing::AssertionResult WaitForTick(Tilemoory& app) {
   const HWND overlay = app.Overlay();
-  SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!IsTopmost(overlay)) break;
+  }
   if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
   if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()

@@ -161,7 +161,7 @@ enum class Button { Left, Right };
 
 // Absolute moves land on the pixel asked for (Wine's rounding); presses and
 // key-downs are remembered so that ReleaseAll can let go after a failure.
-void MoveMouse(POINT p);
+bool MoveMouse(POINT p);  // whether the pointer is there
 void Press(Button button);
 void Release(Button button);
 void Click(POINT p, Button button = Button::Left);

@@ -2,10 +2,9 @@
 // keeps a screenshot of the moment a test first fails.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <vector>
 
-#include "e2e_harness_win.h"
+#include "e2e_fixture_win.h"
 
 namespace {
 
@@ -32,28 +31,11 @@ class DesktopEnvironment : public ::testing::Environment {
   }
 };
 
-class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const ::testing::TestInfo&) override { saved_ = false; }
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (!result.failed() || saved_) return;
-    saved_ = true;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name =
-        test ? std::string(test->test_suite_name()) + "-" + test->name() : "environment";
-    const std::string path = e2e::SaveScreen(name);
-    std::cout << "screenshot: " << (path.empty() ? "(could not be written)" : path) << "\n";
-  }
-
- private:
-  bool saved_ = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new e2e::ScreenshotOnFailure);
   return RUN_ALL_TESTS();
 }

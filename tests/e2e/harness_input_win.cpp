@@ -14,12 +14,15 @@ POINT pointer{-1, -1};  // where the last move sent the pointer
 
 void Send(INPUT input) { SendInput(1, &input, sizeof input); }
 
-// Wine maps 0..65535 onto 0..size-1; rounding up here lands on p exactly.
+// Normalised over the virtual screen, so that points left of and above the
+// primary monitor can be reached too. Wine maps 0..65535 onto 0..size-1;
+// rounding up here lands on p exactly.
 void SetAbsolute(MOUSEINPUT& mi, POINT p) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  mi.dx = (p.x * 65535 + (w - 1) / 2) / (w - 1);
-  mi.dy = (p.y * 65535 + (h - 1) / 2) / (h - 1);
-  mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int vw = GetSystemMetrics(SM_CXVIRTUALSCREEN), vh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  mi.dx = ((p.x - vx) * 65535 + (vw - 1) / 2) / (vw - 1);
+  mi.dy = ((p.y - vy) * 65535 + (vh - 1) / 2) / (vh - 1);
+  mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
 }
 
 void SendButton(Button button, bool down) {
@@ -46,7 +49,7 @@ void SendKey(WORD vk, bool down) {
 
 }  // namespace
 
-void MoveMouse(POINT p) {
+bool MoveMouse(POINT p) {
   INPUT in{};
   in.type = INPUT_MOUSE;
   SetAbsolute(in.mi, p);
@@ -70,9 +73,10 @@ void MoveMouse(POINT p) {
         DWORD_PTR unused = 0;
         SendMessageTimeoutA(h, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &unused);
       }
-      if (arrived()) return;
+      if (arrived()) return true;
     }
   }
+  return false;
 }
 
 void Press(Button button) {

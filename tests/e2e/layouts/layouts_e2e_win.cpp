@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "../e2e_fixture_win.h"
 #include "monitor_layout_win.h"
 
 namespace e2e::layouts {
@@ -53,7 +54,7 @@ class Layouts : public ::testing::Test {
     ASSERT_TRUE(notepad_->BringToFront());
   }
   void TearDown() override {
-    ReleaseHeld();
+    ReleaseAll();
     for (HWND box : WarningBoxes()) PostMessageA(box, WM_CLOSE, 0, 0);
     WaitUntil([&] { return WarningBoxes().empty(); });
     if (App().OverlayShowing()) {
@@ -61,20 +62,6 @@ class Layouts : public ::testing::Test {
       WaitUntil([&] { return !App().OverlayShowing(); });
     }
     notepad_.reset();
-  }
-
-  // One tracking tick while the grid shows: it puts an overlay that lost its
-  // topmost place back on top. A tick can come between taking the place and
-  // looking, so that is tried again.
-  static ::testing::AssertionResult TopmostStep() {
-    const HWND overlay = App().Overlay();
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      if (!IsTopmost(overlay)) break;
-    }
-    if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
-    if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no tracking tick made the overlay topmost again";
   }
 
   std::vector<HWND> WarningBoxes() const {
@@ -98,19 +85,19 @@ class Layouts : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
     if (HeightsDiffer()) {
       ASSERT_TRUE(WaitUntil([&] { return !WarningBoxes().empty(); })) << "no warning";
-      ASSERT_TRUE(TopmostStep());
+      ASSERT_TRUE(WaitForTick(App()));
       ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
       const HWND box = WarningBoxes().front();
       const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
       ASSERT_NE(ok, nullptr) << "the warning has no button";
       const e2e::Rect button = WindowRect(ok);
-      ClickAt({button.left + button.width / 2, button.top + button.height / 2});
+      Click({button.left + button.width / 2, button.top + button.height / 2}, Button::Left);
       ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
           << "OK did not end the warning";
     }
     // Two topmost steps of the tracking tick come and go without a warning.
-    ASSERT_TRUE(TopmostStep());
-    ASSERT_TRUE(TopmostStep());
+    ASSERT_TRUE(WaitForTick(App()));
+    ASSERT_TRUE(WaitForTick(App()));
     EXPECT_TRUE(WarningBoxes().empty())
         << "the warning came back:" << e2e::Describe(WarningBoxes());
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
@@ -130,7 +117,7 @@ class Layouts : public ::testing::Test {
     SetForegroundWindow(notepad_->Window());
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == notepad_->Window(); }))
         << "notepad did not come in front";
-    ASSERT_TRUE(TopmostStep());
+    ASSERT_TRUE(WaitForTick(App()));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay; }))
         << "the tracking tick did not raise the grid";
     ASSERT_EQ(OverlayHint(overlay).value_or("(no hint)"), hint);
@@ -144,18 +131,18 @@ class Layouts : public ::testing::Test {
                                       << col1 << ", " << row1 << ")");
     ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
     const e2e::Rect before = notepad_->Bounds();
-    EXPECT_TRUE(MoveTo(grid_.CellPoint(col0, row0, 2, 1)));
-    EXPECT_TRUE(MoveTo(grid_.CellPoint(col0, row0)));
-    PressLeft();
-    EXPECT_TRUE(MoveTo(grid_.CellPoint(col1, row1)));
-    EXPECT_TRUE(MoveTo(grid_.CellPoint(col1, row1, 3, 2)));
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(col0, row0, 2, 1)));
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(col0, row0)));
+    Press(Button::Left);
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(col1, row1)));
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(col1, row1, 3, 2)));
     const e2e::Rect want = grid_.Selection(col0, row0, col1, row1);
     EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
         << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
     const HWND frame = PreviewFrame(App());
     EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
         << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
-    ReleaseLeft();
+    Release(Button::Left);
     EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }))
         << "the grid stayed after the release";
     EXPECT_EQ(notepad_->Bounds(), want) << "notepad did not stay where the drag ended";

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "../e2e_fixture_win.h"
 #include "monitor_layout_win.h"
 
 namespace {
@@ -32,24 +33,6 @@ class LayoutEnvironment : public ::testing::Environment {
   }
 };
 
-class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const ::testing::TestInfo&) override { saved_ = false; }
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (!result.failed() || saved_) return;
-    saved_ = true;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const e2e::layouts::Layout* layout = e2e::layouts::CurrentLayout();
-    const std::string name = std::string(layout ? layout->name : "no-layout") + "-" +
-                             (test ? test->name() : "environment");
-    const std::string path = e2e::SaveScreen(name);
-    std::cout << "screenshot: " << (path.empty() ? "(could not be written)" : path) << "\n";
-  }
-
- private:
-  bool saved_ = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +43,8 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new LayoutEnvironment);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
+  const e2e::layouts::Layout* layout = e2e::layouts::CurrentLayout();
+  ::testing::UnitTest::GetInstance()->listeners().Append(
+      new e2e::ScreenshotOnFailure(std::string(layout ? layout->name : "no-layout") + "-"));
   return RUN_ALL_TESTS();
 }

@@ -67,15 +67,5 @@ class ExpectedGrid {
 // title), read from the tooltip the overlay owns; nullopt if there is none.
 std::optional<std::string> OverlayHint(HWND overlay);
 
-// Pointer input over the whole virtual screen, left of and above the
-// primary too. Presses carry the position, and are let go by ReleaseButton
-// or by the guard's end.
-// True when the pointer got there.
-bool MoveTo(POINT p);
-void PressLeft();
-void ReleaseLeft();
-void ClickAt(POINT p);
-// Lets go of a button a failed test left pressed.
-void ReleaseHeld();
 
 }  // namespace e2e::layouts
