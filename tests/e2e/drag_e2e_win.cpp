@@ -66,6 +66,17 @@ class Drag : public SharedProgramTest {
       EXPECT_TRUE(frame == nullptr || WaitUntil([&] { return WindowRect(frame) == want; }))
           << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
     }
+    // A late echo of an earlier move can still take the pointer, and with it
+    // notepad, back after the last check: the last cell is pointed at once
+    // more, and notepad seen there, just before the release.
+    if (!path.empty()) {
+      const Cell last = path.back();
+      MoveToCell(grid_, last);
+      const Rect want = grid_.Selection(from.col, from.row, last.col, last.row);
+      EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+          << "before the release notepad is at " << notepad_->Bounds() << ", the selection is "
+          << want;
+    }
     Release(Button::Left);
     EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }))
         << "the grid stayed after the release";
