@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tilemoory (i686, the program users run) and runs it under Wine in a
-# virtual desktop with a taskbar, in a private prefix.
+# virtual desktop with a taskbar, in a private prefix; on a machine that runs
+# no 32-bit code, the x86_64 build.
 # With $DISPLAY set, the desktop opens on that display and the script waits
 # until Tilemoory exits (tray menu, Exit). Without one, it runs a short demo
 # on a private Xvfb instead: Alt+W over a notepad window, then a drag across
@@ -16,14 +17,19 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 scripts/install-deps.sh
-build=build/i686
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+arch=i686
+if ! tests/wine/runs-32bit.sh; then
+  echo "Running the x86_64 build instead."
+  arch=x86_64
+fi
+build=build/$arch
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory
 exe=$(realpath "$build/win32/tilemoory.exe")
 
 export WINEPREFIX=$(realpath -m build/wine-run)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The 64-bit explorer makes the desktop and starts the 32-bit program in it.
+# The 64-bit explorer makes the desktop and starts the program in it.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 [ -d "$WINEPREFIX" ] || "$wine" wineboot -i

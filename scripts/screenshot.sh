@@ -6,16 +6,22 @@
 #
 #   scripts/screenshot.sh [GRID.png [PLACED.png]]
 #
-# Builds the i686 program, the one users run, in $TILEMOORY_BUILD (default
-# build/i686) and runs it in a private Wine prefix there, on a private Xvfb.
+# Builds the i686 program, the one users run, in build/i686 and runs it in a
+# private Wine prefix there, on a private Xvfb; on a machine that runs no
+# 32-bit code, the x86_64 program in build/x86_64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 grid=$(realpath -m "${1:-docs/screenshot.png}")
 placed=${2:+$(realpath -m "$2")}
-build=$(realpath -m "${TILEMOORY_BUILD:-build/i686}")
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+arch=i686
+if ! tests/wine/runs-32bit.sh; then
+  echo "screenshot.sh: taking the pictures with the x86_64 program instead" >&2
+  arch=x86_64
+fi
+build=$(realpath -m "build/$arch")
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory screenshot_tool
 
 runner=tests/wine/run-in-wine.sh

@@ -5,6 +5,8 @@
 #   built by the cross compiler, the Win32 tests, the end-to-end tests) and
 #   the packaging tests;
 # - x86_64: its own unit, Win32, end-to-end and packaging tests under Wine.
+# On a machine whose kernel runs no 32-bit code, the i686 tree's tests under
+# Wine are reported as skipped; the x86_64 tree runs them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,4 +28,9 @@ status=0
 ctest --test-dir build/native --output-on-failure || status=1
 ctest --test-dir build/i686 --output-on-failure || status=1
 ctest --test-dir build/x86_64 --output-on-failure || status=1
+# Said last, where it is seen: the i686 tree's Wine tests were skipped.
+if ! tests/wine/runs-32bit.sh 2>/dev/null; then
+  echo "test.sh: the i686 build's tests under Wine were skipped: this machine runs no" \
+       "32-bit x86 programs. The x86_64 build ran every suite." >&2
+fi
 exit $status

@@ -35,7 +35,11 @@ if ! grep -qs '^"UseXRandR"="N"' "$prefix/user.reg"; then
 fi
 
 # Lines of "name WxH heads", the heads in X coordinates.
-if ! layouts=$("$runner" "$prefix" "$program" --layouts | tr -d '\r') || [ -z "$layouts" ]; then
+layouts=$("$runner" "$prefix" "$program" --layouts | tr -d '\r')
+listed=$?  # with pipefail: the runner's own status
+# 77: the runner cannot run this program on this machine; the test is skipped.
+[ "$listed" -eq 77 ] && exit 77
+if [ "$listed" -ne 0 ] || [ -z "$layouts" ]; then
   echo "run-layout-e2e: $program listed no layouts" >&2
   exit 1
 fi

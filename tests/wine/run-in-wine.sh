@@ -10,6 +10,10 @@
 #
 # Runs on one prefix take turns (a lock on PREFIX_DIR.lock), because each run
 # ends by stopping every Wine process of its prefix.
+#
+# A 32-bit program on a machine whose kernel runs no 32-bit code cannot be
+# run at all: the script says so and exits with 77, which CTest counts as a
+# skipped test.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
@@ -35,6 +39,11 @@ wine_for() {
   fi
   echo /usr/lib/wine/wine64
 }
+loader=$(wine_for "$1")
+if [ "$loader" = /usr/lib/wine/wine ] && ! "$(dirname "$0")/runs-32bit.sh"; then
+  echo "run-in-wine: skipped $(basename "$1"): it is a 32-bit program" >&2
+  exit 77
+fi
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$prefix"
@@ -115,6 +124,6 @@ fi
 
 # In the background, so that a signal from CTest's timeout is handled at
 # once instead of after the program ends.
-"$(wine_for "$1")" "$@" 9>&- &
+"$loader" "$@" 9>&- &
 wait $!
 exit $?
