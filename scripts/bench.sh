@@ -132,8 +132,17 @@ windows_rows() {  # ARCH TREE
 
 kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
 
-windows_rows i686 "$i686"
-windows_rows x86_64 "$x64"
+# A machine whose kernel runs no 32-bit code cannot run the i686 build; the
+# run then measures x86_64 alone and says so in the table.
+i686_skipped=""
+if ! i686_skipped=$(tests/wine/runs-32bit.sh 2>&1); then
+  echo "== i686: not measured: $i686_skipped" >&2
+  windows_rows x86_64 "$x64"
+else
+  i686_skipped=""
+  windows_rows i686 "$i686"
+  windows_rows x86_64 "$x64"
+fi
 
 # ------------------------------------------------------------------ table
 
@@ -224,7 +233,11 @@ table=$work/table.md
 {
   echo "### i686, the shipped build (the targets are its)"
   echo
-  render "$windows_table" "$work/results-i686"
+  if [ -n "$i686_skipped" ]; then
+    echo "Not measured in this run: $i686_skipped."
+  else
+    render "$windows_table" "$work/results-i686"
+  fi
   echo
   echo "### x86_64"
   echo
@@ -253,7 +266,7 @@ fi
   echo "Written by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores"
   echo "($(uname -m) host, $("$wine" --version 2>/dev/null), Xvfb). Every Windows figure is over"
   echo "at least $reps repetitions; the ratio is of the two medians of the same run."
-  echo "Both Windows builds ran in this one run, the i686 build first."
+  [ -n "$i686_skipped" ] || echo "Both Windows builds ran in this one run, the i686 build first."
   echo
   cat "$table"
   echo
