@@ -171,7 +171,10 @@ rebuild_12_picture|3a.i|of which the copy into the image (nalozislike)|ms|-
 rebuild_40|3b|Grid rebuild (RisiMrezo), 3840 x 2160, 40 x 40; floor: bare GDI drawing|ms|r1.3
 rebuild_40_picture|3b.i|of which the copy into the image (nalozislike)|ms|-
 startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.3
-startup_inside|4.i|of which Program::Start inside the process, less the pause|ms|-
+startup_inside|4.i|Program::Start inside the process, less the pause, the forms made after the tray icon included|ms|-
+startup_splash|4.i.a|of which, before the pause: the splash made, shown and painted|ms|-
+startup_icon|4.i.b|of which, after the pause until the tray icon shows: the tray form|ms|-
+startup_after_icon|4.i.c|of which, after the tray icon: the overlay, settings, frame and About forms|ms|-
 startup_rebuild|4.ii|a grid rebuild at the overlay size, as Form1 creation runs one|ms|-
 idle_cpu|5|Idle: CPU time over '"$idle_seconds"' s, overlay hidden; floor: bare 250 ms tick|ms|r1.5
 exe|6a|Footprint: stripped exe|KB|a400

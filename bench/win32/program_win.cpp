@@ -10,7 +10,8 @@
 //                                  notepad until notepad has its rectangle,
 //                                  and where the time goes; floor: a bare
 //                                  MoveWindow on notepad
-//   bench_program startup          Program::Start less its pause, and one
+//   bench_program startup          Program::Start less its pause, split at
+//                                  the pause and at the tray icon, and one
 //                                  rebuild at the overlay's own size
 //
 // Prints "RESULT <key> <product|floor> <ms> ..." lines for scripts/bench.sh.
@@ -328,11 +329,55 @@ int Placement(int reps) {
 // The pause on the splash, which the figure leaves out.
 constexpr double kSplashPauseMs = 750;
 
+// The Win32 widget set with two marks on the clock: where the start-up
+// pauses, and where a tray icon first shows.
+class MarkedWidgetSet : public tmy::win32::Win32WidgetSet {
+ public:
+  using Win32WidgetSet::Win32WidgetSet;
+  double pauseAt = 0;
+  double iconAt = 0;
+
+  void Sleep(unsigned ms) override {
+    if (pauseAt == 0) pauseAt = NowMs();
+    Win32WidgetSet::Sleep(ms);
+  }
+  std::unique_ptr<tmy::tk::TrayPeer> CreateTray(tmy::tk::TrayIcon& tray) override {
+    return std::make_unique<MarkedTray>(Win32WidgetSet::CreateTray(tray), iconAt);
+  }
+
+ private:
+  class MarkedTray : public tmy::tk::TrayPeer {
+   public:
+    MarkedTray(std::unique_ptr<TrayPeer> peer, double& shownAt)
+        : peer_(std::move(peer)), shownAt_(shownAt) {}
+    void SetVisible(bool visible) override {
+      peer_->SetVisible(visible);
+      if (visible && shownAt_ == 0) shownAt_ = NowMs();
+    }
+    void SetHint(const std::string& hint) override { peer_->SetHint(hint); }
+    void PopUp(tmy::tk::PopupMenu& menu) override { peer_->PopUp(menu); }
+
+   private:
+    std::unique_ptr<TrayPeer> peer_;
+    double& shownAt_;
+  };
+};
+
 int Startup() {
   Results results;
-  RealProgram real;
-  tmy::Program& program = real.program;
-  results.Add("startup_inside", "product", Time([&] { program.Start(); }) - kSplashPauseMs);
+  MarkedWidgetSet widgets(GetModuleHandleA(nullptr));
+  tmy::win32::Win32WindowManager windowManager;
+  tmy::sim::SimRegistry registry;
+  tmy::Program program{widgets, windowManager, registry};
+  const double t0 = NowMs();
+  program.Start();
+  const double end = NowMs();
+  results.Add("startup_inside", "product", end - t0 - kSplashPauseMs);
+  if (widgets.pauseAt > 0 && widgets.iconAt > widgets.pauseAt) {
+    results.Add("startup_splash", "product", widgets.pauseAt - t0);
+    results.Add("startup_icon", "product", widgets.iconAt - widgets.pauseAt - kSplashPauseMs);
+    results.Add("startup_after_icon", "product", end - widgets.iconAt);
+  }
   program.Application.ProcessMessages();
   results.Add("startup_rebuild", "product", Time([&] { program.Form1->RisiMrezo(); }));
   results.Print();
