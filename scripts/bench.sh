@@ -134,15 +134,13 @@ kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
 
 # A machine whose kernel runs no 32-bit code cannot run the i686 build; the
 # run then measures x86_64 alone and says so in the table.
-i686_skipped=""
-if ! i686_skipped=$(tests/wine/runs-32bit.sh 2>&1); then
-  echo "== i686: not measured: $i686_skipped" >&2
-  windows_rows x86_64 "$x64"
-else
-  i686_skipped=""
+# The check says nothing when the i686 build can run.
+if i686_skipped=$(tests/wine/runs-32bit.sh 2>&1); then
   windows_rows i686 "$i686"
-  windows_rows x86_64 "$x64"
+else
+  echo "== i686: not measured: $i686_skipped" >&2
 fi
+windows_rows x86_64 "$x64"
 
 # ------------------------------------------------------------------ table
 

@@ -4,13 +4,13 @@
 
 namespace tmy::sim {
 
-Monitor MakeMonitor(int left, int width, int height, int taskbar) {
-  return Monitor{{left, 0, left + width, height}, {left, 0, left + width, height - taskbar}};
-}
-
 Monitor MonitorAt(int left, int top, int width, int height, int taskbar) {
   return Monitor{{left, top, left + width, top + height},
                  {left, top, left + width, top + height - taskbar}};
+}
+
+Monitor MakeMonitor(int left, int width, int height, int taskbar) {
+  return MonitorAt(left, 0, width, height, taskbar);
 }
 
 SimDesktop::SimDesktop() : monitors_{MakeMonitor(0, 1920, 1080)} {}

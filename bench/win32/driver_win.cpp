@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "basics_win.h"
 #include "clock_win.h"
 #include "grid_win.h"
 #include "poll_win.h"
@@ -53,12 +54,9 @@ void Print(const char* key, const char* side, const Samples& samples) {
 
 // -------------------------------------------------------------- processes
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using wintest::Quoted;
+using wintest::SendKey;
+using wintest::UniqueHandle;
 
 // A started program, ended when dropped.
 class Process {
@@ -105,12 +103,6 @@ class Process {
   UniqueHandle handle_;
   DWORD id_ = 0;
 };
-
-std::string Quoted(const std::string& text) {
-  std::string out(1, '"');
-  out.append(text).push_back('"');
-  return out;
-}
 
 // ---------------------------------------------------------------- CPU time
 
@@ -278,20 +270,11 @@ void LeftButton(bool down) {
   Send(in);
 }
 
-void Key(WORD vk, bool down) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  Send(in);
-}
-
 void AltW() {
-  Key(VK_MENU, true);
-  Key('W', true);
-  Key('W', false);
-  Key(VK_MENU, false);
+  SendKey(VK_MENU, true);
+  SendKey('W', true);
+  SendKey('W', false);
+  SendKey(VK_MENU, false);
 }
 
 // ------------------------------------------------------------------ drag

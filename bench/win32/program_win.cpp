@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 #include "clock_win.h"
+#include "tests/wine/basics_win.h"
 #include "tests/wine/poll_win.h"
 
 using bench::NowMs;
@@ -78,8 +79,9 @@ class Results {
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // A program on the real desktop, started as tilemoory.exe starts.
+template <class WidgetSet = tmy::win32::Win32WidgetSet>
 struct RealProgram {
-  tmy::win32::Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
+  WidgetSet widgets{GetModuleHandleA(nullptr)};
   tmy::win32::Win32WindowManager windowManager;
   tmy::sim::SimRegistry registry;
   tmy::Program program{widgets, windowManager, registry};
@@ -120,7 +122,7 @@ void DrawBare(int width, int height, int columns, int rows, COLORREF line, COLOR
 }
 
 int Rebuild(int reps) {
-  RealProgram real;
+  RealProgram<> real;
   tmy::Program& program = real.program;
   program.Start();
   program.Application.ProcessMessages();
@@ -161,10 +163,7 @@ int Rebuild(int reps) {
 
 // ---------------------------------------------------------------- placement
 
-struct HandleCloser {
-  void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using wintest::UniqueHandle;
 
 // Wine's notepad, ended when dropped.
 class Notepad {
@@ -202,7 +201,7 @@ int Placement(int reps) {
     std::fprintf(stderr, "bench_program: notepad did not open\n");
     return 1;
   }
-  RealProgram real;
+  RealProgram<> real;
   tmy::Program& p = real.program;
   p.Start();
   p.Application.ProcessMessages();
@@ -365,10 +364,9 @@ class MarkedWidgetSet : public tmy::win32::Win32WidgetSet {
 
 int Startup() {
   Results results;
-  MarkedWidgetSet widgets(GetModuleHandleA(nullptr));
-  tmy::win32::Win32WindowManager windowManager;
-  tmy::sim::SimRegistry registry;
-  tmy::Program program{widgets, windowManager, registry};
+  RealProgram<MarkedWidgetSet> real;
+  const MarkedWidgetSet& widgets = real.widgets;
+  tmy::Program& program = real.program;
   const double t0 = NowMs();
   program.Start();
   const double end = NowMs();

@@ -21,12 +21,6 @@ void MoveToCell(const Grid& grid, Cell c) {
   MoveMouse(grid.CellPoint(c.col, c.row, 3, 2));
 }
 
-HWND PreviewFrame(const Tilemoory& app) {
-  return FindTopLevel(app.Pid(), [](HWND h) {
-    return Title(h) == "Tilemoor" && (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
-  });
-}
-
 class Drag : public SharedProgramTest {
  protected:
   void SetUp() override {
@@ -60,7 +54,7 @@ class Drag : public SharedProgramTest {
       const Rect want = grid_.Selection(from.col, from.row, to.col, to.row);
       EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
           << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
-      const HWND frame = PreviewFrame(App());
+      const HWND frame = App().PreviewFrame();
       EXPECT_TRUE(frame != nullptr && IsWindowVisible(frame)) << "no preview frame";
       // The frame takes its four bounds one at a time.
       EXPECT_TRUE(frame == nullptr || WaitUntil([&] { return WindowRect(frame) == want; }))
@@ -80,7 +74,7 @@ class Drag : public SharedProgramTest {
     Release(Button::Left);
     EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); }))
         << "the grid stayed after the release";
-    const HWND frame = PreviewFrame(App());
+    const HWND frame = App().PreviewFrame();
     EXPECT_TRUE(frame == nullptr || !IsWindowVisible(frame)) << "the preview frame stayed";
   }
 

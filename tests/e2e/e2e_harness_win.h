@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "basics_win.h"
 #include "poll_win.h"
 
 namespace e2e {
@@ -33,8 +34,7 @@ using poll::Ms;
 // Long enough for a slow Wine; a condition that holds returns at once.
 inline constexpr Ms kPatience{10000};
 
-// The text in double quotes, as a command line or the Run value has a path.
-std::string Quoted(const std::string& text);
+using wintest::Quoted;
 
 // Polls `condition` until it holds or `limit` has passed. True when it held.
 // Nothing is taken from this thread's queue, where HeldHotKey looks.
@@ -44,12 +44,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatien
 
 // ---------------------------------------------------------------- handles
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using wintest::UniqueHandle;
 
 struct KeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }
@@ -327,6 +322,8 @@ class Tilemoory {
   // The grid overlay: caption "Tile Moor", layered, without a frame.
   HWND Overlay() const;
   bool OverlayShowing() const;
+  // The preview frame of a drag: caption "Tilemoor", layered.
+  HWND PreviewFrame() const;
   // A visible top-level window of the program with this caption, or 0.
   HWND VisibleWindow(const std::string& caption) const;
   // Visible top-level windows of the program whose client area has this size.

@@ -16,7 +16,8 @@ namespace e2e {
 using detail::ForEachTopLevel;
 using detail::Narrow;
 using detail::RemoteBuffer;
-using detail::WindowsPath;
+using wintest::TopDown32;
+using wintest::WindowsPath;
 
 // --------------------------------------------------------------- geometry
 
@@ -97,17 +98,6 @@ struct Dib {
     if (bitmap) DeleteObject(bitmap);
   }
 };
-
-BITMAPINFOHEADER TopDown32(int w, int h) {
-  BITMAPINFOHEADER bi{};
-  bi.biSize = sizeof bi;
-  bi.biWidth = w;
-  bi.biHeight = -h;
-  bi.biPlanes = 1;
-  bi.biBitCount = 32;
-  bi.biCompression = BI_RGB;
-  return bi;
-}
 
 std::string ShotDirectory() { return WindowsPath(E2E_SHOT_DIR); }
 

@@ -1,25 +1,15 @@
-// What the harness's parts share inside: paths as Wine sees them, window
-// enumeration, and memory in another process.
+// What the harness's parts share inside: window enumeration, and memory in
+// another process.
 #pragma once
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "e2e_harness_win.h"
 
 namespace e2e::detail {
-
-// Z: is the Unix root in every Wine prefix, so a build path is reachable
-// from the Windows side by this name.
-inline std::string WindowsPath(const std::string& path) {
-  if (path.empty() || path[0] != '/') return path;
-  std::string out = "Z:" + path;
-  std::replace(out.begin(), out.end(), '/', '\\');
-  return out;
-}
 
 // Lambdas do not convert to the 32-bit system's stdcall callbacks.
 inline BOOL CALLBACK CollectWindow(HWND h, LPARAM list) {

@@ -38,14 +38,6 @@ void SendButton(Button button, bool down) {
   Send(in);
 }
 
-void SendKey(WORD vk, bool down) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  Send(in);
-}
 
 }  // namespace
 
@@ -100,12 +92,12 @@ void Click(POINT p, Button button) {
 
 void KeyDown(WORD vk) {
   heldKeys.insert(vk);
-  SendKey(vk, true);
+  wintest::SendKey(vk, true);
 }
 
 void KeyUp(WORD vk) {
   heldKeys.erase(vk);
-  SendKey(vk, false);
+  wintest::SendKey(vk, false);
 }
 
 void Chord(std::initializer_list<WORD> keys) {

@@ -16,14 +16,7 @@ namespace e2e {
 using detail::CollectWindow;
 using detail::ForEachTopLevel;
 using detail::RemoteBuffer;
-using detail::WindowsPath;
-
-std::string Quoted(const std::string& text) {
-  // Appended piece by piece: GCC 12 warns falsely on "..." + std::string.
-  std::string out(1, '"');
-  out.append(text).push_back('"');
-  return out;
-}
+using wintest::WindowsPath;
 
 // ------------------------------------------------------------- processes
 
@@ -266,6 +259,12 @@ HWND Tilemoory::Overlay() const {
     const LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
     const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
     return Title(h) == "Tile Moor" && (ex & WS_EX_LAYERED) && (style & WS_CAPTION) == 0;
+  });
+}
+
+HWND Tilemoory::PreviewFrame() const {
+  return FindTopLevel(Pid(), [](HWND h) {
+    return Title(h) == "Tilemoor" && (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
   });
 }
 

@@ -7,22 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <type_traits>
 
 namespace inst {
-
-std::string WindowsPath(const std::string& path) {
-  if (path.empty() || path[0] != '/') return path;
-  std::string out = "Z:" + path;
-  std::replace(out.begin(), out.end(), '/', '\\');
-  return out;
-}
-
-std::string Quoted(const std::string& text) {
-  // Appended piece by piece: GCC 12 warns falsely on "..." + std::string.
-  std::string out(1, '"');
-  out.append(text).push_back('"');
-  return out;
-}
 
 // ------------------------------------------------------------- processes
 

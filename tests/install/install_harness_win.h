@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "basics_win.h"
 #include "poll_win.h"
 
 namespace inst {
@@ -30,16 +30,9 @@ inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatien
   return poll::Until(condition, limit, poll::HandleMessages);
 }
 
-// A path of the build machine as the Windows side sees it (Z: is the root).
-std::string WindowsPath(const std::string& path);
-std::string Quoted(const std::string& text);
-
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
+using wintest::Quoted;
+using wintest::UniqueHandle;
+using wintest::WindowsPath;
 
 // A started program, ended (TerminateProcess) when dropped while it runs.
 class Process {

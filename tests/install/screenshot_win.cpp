@@ -25,23 +25,14 @@ namespace {
 using inst::Ms;
 using inst::Process;
 using inst::WaitUntil;
+using wintest::SendKey;
+using wintest::TopDown32;
 
 struct Shot {
   int width = 0, height = 0;
   std::vector<DWORD> pixels;  // top-down, 0x00RRGGBB
   bool operator==(const Shot&) const = default;
 };
-
-BITMAPINFOHEADER TopDown32(int width, int height) {
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = width;
-  header.biHeight = -height;
-  header.biPlanes = 1;
-  header.biBitCount = 32;
-  header.biCompression = BI_RGB;
-  return header;
-}
 
 Shot Capture() {
   Shot shot;
@@ -95,14 +86,6 @@ bool SaveBmp(const Shot& shot, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-void Key(WORD vk, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
-}
-
 std::string Title(HWND window) {
   char text[256] = {};
   GetWindowTextA(window, text, sizeof text);
@@ -138,10 +121,10 @@ void MoveTo(POINT p) {
 }
 
 void PressShowGrid() {
-  Key(VK_MENU, true);
-  Key('W', true);
-  Key('W', false);
-  Key(VK_MENU, false);
+  SendKey(VK_MENU, true);
+  SendKey('W', true);
+  SendKey('W', false);
+  SendKey(VK_MENU, false);
 }
 
 HWND VisibleOverlay(DWORD pid) {

@@ -14,12 +14,6 @@
 namespace e2e::layouts {
 namespace {
 
-HWND PreviewFrame(const Tilemoory& app) {
-  return FindTopLevel(app.Pid(), [](HWND h) {
-    return Title(h) == "Tilemoor" && (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
-  });
-}
-
 bool Intersects(const RECT& a, const e2e::Rect& b) {
   return a.left < b.left + b.width && b.left < a.right && a.top < b.top + b.height &&
          b.top < a.bottom;
@@ -27,25 +21,13 @@ bool Intersects(const RECT& a, const e2e::Rect& b) {
 
 // One program for the run, started on a clean registry, so the grid has the
 // default 12 columns per monitor.
-class Layouts : public ::testing::Test {
+class Layouts : public SharedProgramTest {
  protected:
   static constexpr e2e::Rect kHome{210, 170, 430, 290};
 
-  static void SetUpTestSuite() {
-    registry_ = std::make_unique<CleanRegistry>();
-    app_ = std::make_unique<Tilemoory>();
-    ready_ = app_->WaitReady();
-  }
-  static void TearDownTestSuite() {
-    app_.reset();
-    registry_.reset();
-  }
-  static Tilemoory& App() { return *app_; }
-
   void SetUp() override {
-    ASSERT_TRUE(ready_) << "the program did not finish starting; its windows:"
-                        << e2e::Describe(TopLevelWindows(app_->Pid()));
-    ASSERT_TRUE(App().Proc().Running()) << "the program has ended";
+    SharedProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     // A short title: the hint's tooltip hands back 80 characters at most.
     static int opened = 0;
     notepad_ = std::make_unique<Notepad>("layouts" + std::to_string(++opened));
@@ -53,14 +35,10 @@ class Layouts : public ::testing::Test {
     notepad_->Place(kHome);
     ASSERT_TRUE(notepad_->BringToFront());
   }
+  // The program at rest again (input released, the warning closed, the grid
+  // hidden) before notepad goes.
   void TearDown() override {
-    ReleaseAll();
-    for (HWND box : WarningBoxes()) PostMessageA(box, WM_CLOSE, 0, 0);
-    WaitUntil([&] { return WarningBoxes().empty(); });
-    if (App().OverlayShowing()) {
-      Tilemoory::PressShowGrid();
-      WaitUntil([&] { return !App().OverlayShowing(); });
-    }
+    SharedProgramTest::TearDown();
     notepad_.reset();
   }
 
@@ -139,7 +117,7 @@ class Layouts : public ::testing::Test {
     const e2e::Rect want = grid_.Selection(col0, row0, col1, row1);
     EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
         << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
-    const HWND frame = PreviewFrame(App());
+    const HWND frame = App().PreviewFrame();
     EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
         << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
     Release(Button::Left);
@@ -154,11 +132,6 @@ class Layouts : public ::testing::Test {
   const Geometry geometry_ = ReadGeometry();
   const ExpectedGrid grid_{geometry_};
   std::unique_ptr<Notepad> notepad_;
-
- private:
-  static inline std::unique_ptr<CleanRegistry> registry_;
-  static inline std::unique_ptr<Tilemoory> app_;
-  static inline bool ready_ = false;
 };
 
 // The overlay was moved since its creation: Alt+W, which reaches the

@@ -1,0 +1,61 @@
+// The small pieces every Windows-side test and benchmark program needs:
+// handles closed by their owner, paths and command lines as Windows takes
+// them, a bitmap header for screen pixels, and a key sent as the keyboard
+// would send it.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace wintest {
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// Z: is the Unix root in every Wine prefix, so a build path is reachable
+// from the Windows side by this name.
+inline std::string WindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+// The text in double quotes, as a command line or the Run value has a path.
+inline std::string Quoted(const std::string& text) {
+  // Appended piece by piece: GCC 12 warns falsely on "..." + std::string.
+  std::string out(1, '"');
+  out.append(text).push_back('"');
+  return out;
+}
+
+// 32 bits per pixel, the first row on top: 0x00RRGGBB as GetDIBits gives it.
+inline BITMAPINFOHEADER TopDown32(int width, int height) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = -height;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  return header;
+}
+
+// A key going down or up, with its scan code, through SendInput.
+inline void SendKey(WORD vk, bool down) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof in);
+}
+
+}  // namespace wintest
