@@ -149,12 +149,12 @@ void PlaceWithFrame(const bench::Box& box) {
   ShowWindowAsync(moved, SW_SHOWNORMAL);
   RECT now{};
   GetWindowRect(frame, &now);
-  if (now.right - now.left != box.width || now.bottom - now.top != box.height) {
+  const bool resized = now.right - now.left != box.width || now.bottom - now.top != box.height;
+  if (resized) {
     const HRGN region = CreateRoundRectRgn(0, 0, box.width, box.height, kFrameEllipse, kFrameEllipse);
     if (!SetWindowRgn(frame, region, TRUE)) DeleteObject(region);
   }
-  if (now.left != box.left || now.top != box.top || now.right - now.left != box.width ||
-      now.bottom - now.top != box.height)
+  if (resized || now.left != box.left || now.top != box.top)
     SetWindowPos(frame, nullptr, box.left, box.top, box.width, box.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(moved, nullptr, box.left, box.top, box.width, box.height,

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 
 #include "harness_detail_win.h"
 
@@ -129,17 +128,7 @@ Screenshot Screenshot::Take() {
 
 bool Screenshot::SaveBmp(const std::string& path) const {
   if (pixels_.empty()) return false;
-  const BITMAPINFOHEADER bi = TopDown32(width_, height_);
-  const DWORD data = static_cast<DWORD>(pixels_.size() * 4);
-  BITMAPFILEHEADER fh{};
-  fh.bfType = 0x4D42;  // "BM"
-  fh.bfOffBits = sizeof fh + sizeof bi;
-  fh.bfSize = fh.bfOffBits + data;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-  out.write(reinterpret_cast<const char*>(&bi), sizeof bi);
-  out.write(reinterpret_cast<const char*>(pixels_.data()), data);
-  return static_cast<bool>(out);
+  return wintest::SaveTopDown32Bmp(path, width_, height_, pixels_.data());
 }
 
 int Brightness(unsigned rgb) {

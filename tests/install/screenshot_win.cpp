@@ -73,17 +73,7 @@ Shot SettledCapture() {
 }
 
 bool SaveBmp(const Shot& shot, const std::string& path) {
-  const BITMAPINFOHEADER header = TopDown32(shot.width, shot.height);
-  const DWORD bytes = static_cast<DWORD>(shot.pixels.size() * sizeof(DWORD));
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + bytes;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  out.write(reinterpret_cast<const char*>(shot.pixels.data()), bytes);
-  return static_cast<bool>(out);
+  return wintest::SaveTopDown32Bmp(path, shot.width, shot.height, shot.pixels.data());
 }
 
 std::string Title(HWND window) {

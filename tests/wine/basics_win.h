@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,21 @@ inline BITMAPINFOHEADER TopDown32(int width, int height) {
   header.biBitCount = 32;
   header.biCompression = BI_RGB;
   return header;
+}
+
+// Writes width x height pixels laid out as TopDown32 says as a .bmp file.
+inline bool SaveTopDown32Bmp(const std::string& path, int width, int height, const void* pixels) {
+  const BITMAPINFOHEADER header = TopDown32(width, height);
+  const DWORD bytes = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + bytes;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(static_cast<const char*>(pixels), bytes);
+  return static_cast<bool>(out);
 }
 
 // A key going down or up, with its scan code, through SendInput.
