@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "platform/win32/scoped_win.h"
 
 namespace {
 
@@ -20,11 +19,6 @@ constexpr const char* kInstanceMutex = "Local\\Tilemoory.Instance";
 // script can tell it from a failure. It is the error the mutex reports.
 constexpr int kAlreadyRunning = ERROR_ALREADY_EXISTS;
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -32,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // no splash, no tray icon, no hotkey. Held until the tray icon and the
   // hotkeys are gone, so a start right after Exit finds them free. Should
   // the mutex not be made at all, Tilemoory runs rather than refuse to.
-  UniqueHandle instanceMutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
+  const tmy::win32::UniqueHandle instanceMutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
   if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) return kAlreadyRunning;
 
   tmy::win32::Win32WidgetSet widgets(instance);

@@ -83,6 +83,11 @@ struct Program {
   std::int32_t UndoIndex = 0;
 
   bool MonitorsDiffer = false;
+  // The monitors, resolution or work area changed since the overlay last
+  // took the desktop; the next showing takes it anew.
+  bool DesktopChanged = false;
+  // The number of monitors GridCount was made for.
+  int DesktopMonitors = 1;
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

@@ -17,6 +17,11 @@ constexpr const char* kSettingsKey = "Software\\Tilemoor";
 // cells (400 x 400 records are about 9 MB).
 constexpr int kMaxGridLines = 400;
 
+// Restoring another program's window takes effect when that program gets to
+// it; the placement waits for it up to 10 x 10 ms, then goes on regardless.
+constexpr int kRestoreWaits = 10;
+constexpr unsigned kRestoreWaitMs = 10;
+
 // The highest "GridV" the settings dialog can produce; a stored value above
 // it, or one that gives no rows, is brought into 1..40.
 constexpr int kMaxStoredColumns = 40;
@@ -50,6 +55,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
   OnShow = [this] { FormShow(); };
+  OnHide = [this] { FormHide(); };
+  OnKeyDown = [this](unsigned key, unsigned shift) { return FormKeyDown(key, shift); };
   OnActivate = [this] { FormActivate(); };
   OnClose = [this] { FormClose(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -65,6 +72,7 @@ TForm1::TForm1(tk::Application& app, Program& program)
 void TForm1::FormCreate() {
   p_.UndoIndex = 0;
   LoadSettings();
+  p_.DesktopMonitors = p_.MonitorCount();
   App().SetTitle("");
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   p_.CellTable.assign(kCellTableSize, CellRecord{});
@@ -78,6 +86,8 @@ void TForm1::FormCreate() {
 void TForm1::FormResize() { RisiMrezo(); }
 
 void TForm1::RisiMrezo() {
+  // Cells picked from the keyboard were cells of the old grid.
+  DropKeyCells();
   // The image lets go of the old picture first, so a rebuild never holds two
   // desktop-sized pictures at once. Nothing is painted before nalozislike
   // gives it the new one: the rebuild runs no message loop.
@@ -160,11 +170,14 @@ int TForm1::GetCelly(int, int Y) const {
 // ---- The drag --------------------------------------------------------------
 
 void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
+  if (button != tk::MouseButton::Left) DropKeyCells();
   if (button == tk::MouseButton::Right) {
     Close();
     return;
   }
   if (button != tk::MouseButton::Left) return;
+  // The press takes over from the keys; it shows the frame itself.
+  keyCells_.Clear();
   CopyUndo();
   if (!GetTargetTitle().empty()) p_.LiveMove = true;
   p_.StartCol = GetCellX(X, Y);
@@ -175,71 +188,31 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
 void TForm1::TablaMouseMove(int X, int Y) {
   p_.CurCol = GetCellX(X, Y);
   p_.CurRow = GetCelly(X, Y);
-  if (p_.LiveMove) Timer10Timer();
+  if (p_.LiveMove && !placingKeyCells_) Timer10Timer();
 }
 
-// Four stages, each guarded: an error ends its stage only. A stage whose
-// values were never computed leaves the later stages that need them idle.
-// Every value is local, so a placement nested inside the message processing
-// at the end cannot disturb the one that is finishing.
+// Two stages, each guarded: an error ends its stage only. Every value is
+// local, so a placement nested inside the message processing at the end
+// cannot disturb the one that is finishing.
 void TForm1::Timer10Timer() {
-  bool haveSelection = false, haveColumnWidth = false, haveSize = false;
-  int selLeftCol = 0, selRightCol = 0, selTopRow = 0, selBottomRow = 0;
-  double columnWidth = 0, w = 0, h = 0;
-
   try {
-    selLeftCol = std::min(p_.StartCol, p_.CurCol);
-    selRightCol = std::max(p_.StartCol, p_.CurCol);
-    selTopRow = std::min(p_.StartRow, p_.CurRow);
-    selBottomRow = std::max(p_.StartRow, p_.CurRow);
-    haveSelection = true;
-  } catch (...) {
-  }
-
-  try {
+    const bool restoring = !p_.wm.IsRestored(p_.TargetWindow);
     p_.wm.ShowWindow(p_.TargetWindow, kSwShowNormal);
-    if (p_.GridColumns <= 0) throw std::logic_error("no grid");
-    columnWidth = static_cast<double>(p_.wm.VirtualScreenWidth()) / p_.GridColumns;
-    haveColumnWidth = true;
+    // The borders read below are those of the normal window only once the
+    // restore has taken effect: a maximised one reports others.
+    for (int i = 0; restoring && i < kRestoreWaits && !p_.wm.IsRestored(p_.TargetWindow); ++i)
+      App().Widgets().Sleep(kRestoreWaitMs);
   } catch (...) {
   }
 
   try {
-    if (haveSelection && haveColumnWidth) {
-      if (p_.GridRows <= 0 || !p_.GridBitmap) throw std::logic_error("no grid");
-      const double rowHeight = static_cast<double>(p_.GridBitmap->Height()) / p_.GridRows;
-      w = (selRightCol - selLeftCol) * columnWidth + columnWidth;
-      h = (selBottomRow - selTopRow) * rowHeight + rowHeight;
-      haveSize = true;
-    }
-  } catch (...) {
-  }
-
-  try {
-    if (haveSize && !GetTargetTitle().empty()) {
-      // The edges come from the table as it is now; a selection it no longer
-      // holds places nothing.
-      if (selLeftCol < 0 || selLeftCol >= p_.CellCount || selTopRow < 0 ||
-          selTopRow >= p_.CellCount)
-        throw std::out_of_range("selection outside the grid");
-      // Cell edges are overlay coordinates; the overlay starts at the
-      // virtual screen's left edge, left of 0 when a monitor is there.
-      const int left = Round(p_.CellTable[static_cast<std::size_t>(selLeftCol)].LeftEdge) + Left();
-      const int top = Round(p_.CellTable[static_cast<std::size_t>(selTopRow)].RowTop);
-      const int width = Round(w);
-      const int height = Round(h);
-      TfakeOkno& frame = *p_.fakeOkno;
-      {
-        const tk::Form::BoundsBatch oneMove(frame);
-        frame.SetWidth(width);
-        frame.SetHeight(height);
-        frame.SetLeft(left);
-        frame.SetTop(top);
-      }
+    if (!GetTargetTitle().empty()) {
+      PlaceFrame(CellsRect({p_.StartCol, p_.StartRow}, {p_.CurCol, p_.CurRow}));
       if (p_.LiveMove) {
         // Invisible resize borders (Windows 10 and later) count in the
         // window's rectangle: widen it by them, so the frame the user sees
         // covers the cells. Asked here, after the restore above.
+        const TfakeOkno& frame = *p_.fakeOkno;
         const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
         p_.wm.MoveWindow(p_.TargetWindow, frame.Left() - b.left, frame.Top() - b.top,
                          frame.Width() + b.left + b.right, frame.Height() + b.top + b.bottom);
@@ -248,6 +221,39 @@ void TForm1::Timer10Timer() {
   } catch (...) {
   }
   App().ProcessMessages();
+}
+
+// The block of cells spanned by two corner cells, in either order. A column
+// is the picture's width over the columns, a row its height over the rows;
+// the edges come from the table as it is now, so a block it no longer holds
+// is an error.
+Rect TForm1::CellsRect(GridCell from, GridCell to) {
+  const int leftCol = std::min(from.col, to.col), rightCol = std::max(from.col, to.col);
+  const int topRow = std::min(from.row, to.row), bottomRow = std::max(from.row, to.row);
+  if (p_.GridColumns <= 0 || p_.GridRows <= 0 || !p_.GridBitmap) throw std::logic_error("no grid");
+  if (leftCol < 0 || rightCol >= p_.GridColumns || topRow < 0 || bottomRow >= p_.GridRows)
+    throw std::out_of_range("selection outside the grid");
+  // The width of the picture the cells were drawn for, not the desktop's
+  // now: the system reports a new desktop a moment before its message
+  // comes, and a move in between still lands on the cells drawn.
+  const double columnWidth = static_cast<double>(p_.GridBitmap->Width()) / p_.GridColumns;
+  const double rowHeight = static_cast<double>(p_.GridBitmap->Height()) / p_.GridRows;
+  const double w = (rightCol - leftCol) * columnWidth + columnWidth;
+  const double h = (bottomRow - topRow) * rowHeight + rowHeight;
+  // Cell edges are overlay coordinates; the overlay starts at the virtual
+  // screen's left edge, left of 0 when a monitor is there.
+  const int left = Round(p_.CellTable[static_cast<std::size_t>(leftCol)].LeftEdge) + Left();
+  const int top = Round(p_.CellTable[static_cast<std::size_t>(topRow)].RowTop);
+  return {left, top, left + Round(w), top + Round(h)};
+}
+
+void TForm1::PlaceFrame(const Rect& r) {
+  TfakeOkno& frame = *p_.fakeOkno;
+  const tk::Form::BoundsBatch oneMove(frame);
+  frame.SetWidth(r.Width());
+  frame.SetHeight(r.Height());
+  frame.SetLeft(r.left);
+  frame.SetTop(r.top);
 }
 
 void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
@@ -295,6 +301,101 @@ void TForm1::FormClose() {
 }
 
 void TForm1::FormCloseQuery(bool&) {}
+
+// Whatever hid the overlay (Alt+W, Esc, a right press, the screen saver),
+// the cells picked from the keyboard go with it.
+void TForm1::FormHide() { DropKeyCells(); }
+
+// ---- The grid from the keyboard ---------------------------------------------
+
+// Keys with Ctrl or Alt are left to others; a hidden overlay (the active
+// window after a placement) takes none.
+bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
+  if (!Showing() || (shift & (tk::kCtrlKey | tk::kAltKey)) != 0) return false;
+  const bool corner = (shift & tk::kShiftKey) != 0;
+  switch (key) {
+    case tk::kVkEscape:
+      // The frame goes first, as at a release.
+      DropKeyCells();
+      p_.fStart->ToggleGrid(true);
+      return true;
+    case tk::kVkReturn:
+      if (keyCells_.Active()) PlaceKeyCells();
+      return true;
+    case tk::kVkLeft: StepKeyCells(-1, 0, corner); return true;
+    case tk::kVkRight: StepKeyCells(1, 0, corner); return true;
+    case tk::kVkUp: StepKeyCells(0, -1, corner); return true;
+    case tk::kVkDown: StepKeyCells(0, 1, corner); return true;
+    default: return false;
+  }
+}
+
+// The first arrow, Shift or not, selects one cell; the later ones move the
+// selection or, with Shift, its far corner. The frame follows at once.
+void TForm1::StepKeyCells(int dx, int dy, bool corner) {
+  if (!keyCells_.Active())
+    keyCells_.Start(FirstKeyCell(), p_.GridColumns, p_.GridRows);
+  else if (corner)
+    keyCells_.Extend(dx, dy);
+  else
+    keyCells_.Move(dx, dy);
+  if (!keyCells_.Active()) return;
+  try {
+    PlaceFrame(CellsRect(keyCells_.Anchor(), keyCells_.Corner()));
+  } catch (const std::exception&) {
+    DropKeyCells();
+    return;
+  }
+  p_.fakeOkno->Show();
+}
+
+// The cell under the pointer when it is over the grid; else the cell under
+// the middle of the target's visible frame; else the first cell.
+GridCell TForm1::FirstKeyCell() {
+  const auto onGrid = [this](int x, int y) {
+    return x >= Left() && x < Left() + Width() && y >= Top() && y < Top() + Height();
+  };
+  const auto cellAt = [this](int x, int y) {
+    return GridCell{GetCellX(x - Left(), y - Top()), GetCelly(x - Left(), y - Top())};
+  };
+  int x = 0, y = 0;
+  if (p_.wm.GetCursorPos(x, y) && onGrid(x, y)) return cellAt(x, y);
+  Rect r;
+  if (p_.TargetWindow != 0 && p_.wm.GetWindowRect(p_.TargetWindow, r)) {
+    const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
+    x = r.left + b.left + (r.Width() - b.left - b.right) / 2;
+    y = r.top + b.top + (r.Height() - b.top - b.bottom) / 2;
+    if (onGrid(x, y)) return cellAt(x, y);
+  }
+  return {0, 0};
+}
+
+void TForm1::DropKeyCells() {
+  if (!keyCells_.Active()) return;
+  keyCells_.Clear();
+  p_.fakeOkno->Hide();
+}
+
+// Enter does what a press on the anchor, a move to the far corner and a
+// release would: one undo entry, the target placed, the grid hidden and the
+// target's show state restored.
+void TForm1::PlaceKeyCells() {
+  const GridCell anchor = keyCells_.Anchor(), corner = keyCells_.Corner();
+  keyCells_.Clear();
+  CopyUndo();
+  if (!GetTargetTitle().empty()) p_.LiveMove = true;
+  p_.StartCol = anchor.col;
+  p_.StartRow = anchor.row;
+  p_.CurCol = corner.col;
+  p_.CurRow = corner.row;
+  struct Placing {
+    bool& on;
+    explicit Placing(bool& flag) : on(flag) { on = true; }
+    ~Placing() { on = false; }
+  } placing(placingKeyCells_);
+  Timer10Timer();
+  TablaMouseUp(tk::MouseButton::Left, 0, 0);
+}
 
 // ---- The target window -----------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "overlay/key_selection.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -34,9 +35,15 @@ class TForm1 : public tk::Form {
   void TablaMouseUp(tk::MouseButton button, int X, int Y);
   void Timer10Timer();
   void FormShow();
+  void FormHide();
   void FormActivate();
   void FormClose();
   void FormCloseQuery(bool& canClose);
+
+  // The grid from the keyboard: Esc hides it; the arrows select cells, with
+  // Shift the far corner; Enter places the target on them.
+  bool FormKeyDown(unsigned key, unsigned shift);
+  const KeySelection& KeyCells() const { return keyCells_; }
 
   // The target window.
   void Timer1Timer();
@@ -55,9 +62,21 @@ class TForm1 : public tk::Form {
 
  private:
   void WarnMonitorsDiffer();
+  // Where the placement puts the block of cells, on the screen; throws when
+  // the grid has no such cells.
+  Rect CellsRect(GridCell from, GridCell to);
+  void PlaceFrame(const Rect& r);
+  void StepKeyCells(int dx, int dy, bool corner);
+  GridCell FirstKeyCell();
+  void DropKeyCells();
+  void PlaceKeyCells();
 
   Program& p_;
   bool warningOpen_ = false;
+  KeySelection keyCells_;
+  // Enter's placement is under way: pointer moves it lets through must not
+  // place the target on the cell under the pointer.
+  bool placingKeyCells_ = false;
 };
 
 // The window titles the tracker never takes as its target, in the order tested.

@@ -69,18 +69,22 @@ VIAddVersionKey "LegalCopyright" "Copyright (c) The Tilemoory authors. MIT Licen
 
 ; A running Tilemoory holds its exe open, and Windows cannot replace or
 ; delete it. It is asked to end as Windows asks a program: a close to its main
-; form, which ends it as its Exit does. Should it stay, the user is asked to
-; end it; a silent run then gives up with exit code 2 and changes nothing.
+; form, which ends it as its Exit does. Its lock goes before the process has
+; let go of the exe, so the process itself is waited for. Should it stay, the
+; user is asked to end it; a silent run then gives up with exit code 2 and
+; changes nothing.
 Var WasRunning
 
 !macro CloseRunningFunction un
 Function ${un}CloseRunning
   StrCpy $WasRunning 0
   StrCpy $2 0
+  ; The process of the first form window found (SYNCHRONIZE), or 0.
+  StrCpy $4 0
   check:
     ; SYNCHRONIZE access is enough to see that the mutex exists.
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0'
-    StrCmp $0 0 free
+    StrCmp $0 0 unlocked
     System::Call 'kernel32::CloseHandle(p r0)'
     StrCpy $WasRunning 1
     ; Every form window of that name: the grid overlay shares it, and a
@@ -90,8 +94,20 @@ Function ${un}CloseRunning
   close:
     System::Call 'user32::FindWindowExW(p 0, p r3, w "${FORM_CLASS}", w "${MAIN_FORM_CAPTION}") p .r3'
     StrCmp $3 0 wait
+    StrCmp $4 0 0 post
+    System::Call 'user32::GetWindowThreadProcessId(p r3, *i .r5)'
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r5) p .r4'
+  post:
     System::Call 'user32::PostMessageW(p r3, i ${WM_CLOSE}, p 0, p 0)'
     Goto close
+  unlocked:
+    StrCmp $4 0 free
+    ; WAIT_OBJECT_0 (0): the process has ended.
+    System::Call 'kernel32::WaitForSingleObject(p r4, i 0) i .r0'
+    IntCmp $0 0 0 wait wait
+    System::Call 'kernel32::CloseHandle(p r4)'
+    StrCpy $4 0
+    Goto free
   wait:
     Sleep 250
     IntOp $2 $2 + 1

@@ -28,6 +28,9 @@ class WindowManager {
   virtual bool IsWindow(WindowHandle window) = 0;
   virtual bool IsWindowVisible(WindowHandle window) = 0;
   virtual void ShowWindow(WindowHandle window, int command) = 0;
+  // Neither minimised nor maximised (IsIconic, IsZoomed). A restore asked of
+  // another program's window takes effect when that program gets to it.
+  virtual bool IsRestored(WindowHandle window) = 0;
   virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
   virtual void MoveWindow(WindowHandle window, int x, int y, int width, int height) = 0;
   // The window's invisible resize borders (Windows 10 and later): its
@@ -40,6 +43,9 @@ class WindowManager {
   // The process that owns the window, 0 for none.
   virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
   virtual std::uint32_t CurrentProcessId() = 0;
+
+  // The pointer's position on the screen; false when it cannot be asked.
+  virtual bool GetCursorPos(int& x, int& y) = 0;
 
   virtual Rect GetWorkArea() = 0;  // the primary monitor's work area
   virtual bool IsScreenSaverRunning() = 0;

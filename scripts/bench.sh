@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, runs them all (the Windows ones under Wine, for the
-# shipped i686 build and for x86_64, on private Xvfb displays), prints the
+# shipped i686 build and for x86_64, on private Xvfb displays, some of them
+# in monitor layouts a stand-in Xinerama library reports), prints the
 # tables of Tilemoory against its floors and writes the same tables, with the
 # date and the core count, to docs/PERFORMANCE.md. The targets are the i686
 # build's. Everything below the "## Notes" heading of that file is kept as it
@@ -39,6 +40,13 @@ build "$x64" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake 
 
 work=$(mktemp -d)
 
+# The stand-in libXinerama.so.1 of the monitor-layout rig, a library of this
+# machine for Wine's X11 driver, so the host's compiler builds it.
+xinerama=$work/xinerama
+mkdir -p "$xinerama"
+cc -shared -fPIC -O2 -Wl,-soname,libXinerama.so.1 -o "$xinerama/libXinerama.so.1" \
+  tests/wine/xinerama_stub.c
+
 # ------------------------------------------------------------------- Wine
 
 wine=/usr/lib/wine/wine64
@@ -59,10 +67,19 @@ stop_session() {
 trap 'stop_session; rm -rf "$work"' EXIT
 
 # A private Xvfb of the given size (it picks a free display number itself)
-# and a Wine virtual desktop of the same size with a taskbar.
-start_session() {  # WIDTHxHEIGHT
-  local size=$1 fdfile=$work/display
+# and a Wine virtual desktop of the same size with a taskbar; or, given the
+# heads of a monitor layout ("WxH+X+Y,...", X coordinates, the primary
+# first), no virtual desktop and those monitors, each its own work area.
+start_session() {  # WIDTHxHEIGHT [HEADS]
+  local size=$1 heads=${2:-} fdfile=$work/display
   : >"$fdfile"
+  # Wine reads the monitors when its first process starts.
+  if [ -n "$heads" ]; then
+    export TILEMOORY_XINERAMA_HEADS=$heads LD_LIBRARY_PATH=$xinerama${saved_library_path:+:$saved_library_path}
+  else
+    unset TILEMOORY_XINERAMA_HEADS
+    export LD_LIBRARY_PATH=$saved_library_path
+  fi
   Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do grep -q . "$fdfile" && break; sleep 0.1; done
@@ -81,11 +98,23 @@ start_session() {  # WIDTHxHEIGHT
     "$wineserver" -w
     touch "$WINEPREFIX/.ready"
   fi
-  "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
-  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f >/dev/null 2>&1
+  if [ -n "$heads" ]; then
+    # Without XRandR, Wine takes its monitors from Xinerama. The settings
+    # hold from the next start of Wine's processes.
+    "$wine" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+  else
+    "$wine" reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
+    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f >/dev/null 2>&1
+  fi
   # Tilemoory starts on its defaults: a 12 x 12 grid.
   "$wine" reg delete 'HKCU\Software\Tilemoor' /f >/dev/null 2>&1 || true
 }
+
+saved_library_path=${LD_LIBRARY_PATH:-}
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
@@ -96,6 +125,12 @@ if ! "$native/bench/cell_lookup_bench" --benchmark_repetitions="$reps" \
   exit 1
 fi
 grep '^RESULT' "$work/lookup.out" >"$work/results-native"
+
+# The desktops of the grid-show rows, in monitor layouts: name|first row|
+# X screen|heads (X coordinates, the primary first)|what the table calls it.
+show_desktops='one|8a|1920x1080|1920x1080+0+0|one 1920 x 1080 monitor
+three|8b|5760x1080|1920x1080+0+0,1920x1080+1920+0,1920x1080+3840+0|three 1920 x 1080 monitors (5760 x 1080)
+twouhd|8c|7680x2160|3840x2160+0+0,3840x2160+3840+0|two 3840 x 2160 monitors (7680 x 2160)'
 
 # Every Windows row for one build tree, into results-ARCH. The 32-bit
 # programs run in the same kind of prefix: a prefix holds both halves.
@@ -121,28 +156,84 @@ windows_rows() {  # ARCH TREE
   start_session 1920x1080
   "$wine" "$program" placement $((reps * 3)) | keep
   for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
+  "$wine" "$program" show $((reps * 2)) | keep
   "$wine" "$driver" drag "$exe" "$floor" "$reps" | keep
   "$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep
   "$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep
+  "$wine" "$driver" count "$exe" "$floor" "$reps" | keep
   stop_session
+
+  # The same desktops for the program and the floor, one to the largest.
+  local line name size heads title
+  while IFS= read -r line; do
+    IFS='|' read -r name _ size heads title <<<"$line"
+    echo "== $arch: grid show (Wine, $title)" >&2
+    start_session "$size" "$heads" </dev/null
+    "$wine" "$driver" show "$exe" "$floor" "$reps" "$name" </dev/null | keep
+    stop_session </dev/null
+  done <<<"$show_desktops"
+  growth "$results" >"$work/growth"
+  cat "$work/growth" >>"$results"
 
   echo "RESULT exe product $(kb "$tree/win32/tilemoory.exe")" >>"$results"
   echo "RESULT exe floor $(kb "$tree/bench/win32/floor.exe")" >>"$results"
 }
 
+# How the show grows from one 1920 x 1080 monitor to the largest desktop:
+# the median on the largest over the median on one monitor, for each side,
+# as RESULT lines.
+growth() {  # RESULTS
+  awk '
+  function median(line,   v, n, i, j, t) {
+    n = split(line, v, " ")
+    for (i = 1; i <= n; i++) v[i] += 0
+    for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  $2 ~ /^show_(one|twouhd)_/ {
+    line = ""; for (i = 4; i <= NF; i++) line = line " " $i
+    m[$2, $3] = median(line)
+  }
+  END {
+    n = split("pixels ready first_pixels first_ready ws", what, " ")
+    for (i = 1; i <= n; i++)
+      for (side = 1; side <= 2; side++) {
+        s = side == 1 ? "product" : "floor"
+        if (m["show_one_" what[i], s] > 0 && (("show_twouhd_" what[i], s) in m))
+          printf "RESULT show_growth_%s %s %.4f\n", what[i], s, m["show_twouhd_" what[i], s] / m["show_one_" what[i], s]
+      }
+  }' "$1"
+}
+
 kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
 
-# A machine whose kernel runs no 32-bit code cannot run the i686 build; the
-# run then measures x86_64 alone and says so in the table.
-# The check says nothing when the i686 build can run.
-if i686_skipped=$(tests/wine/runs-32bit.sh 2>&1); then
-  windows_rows i686 "$i686"
-else
-  echo "== i686: not measured: $i686_skipped" >&2
-fi
+# Only where the kernel runs 32-bit code itself is the i686 build measured:
+# under emulation the figures would be the emulator's, not the program's.
+# Elsewhere the run measures x86_64 alone and says so in the table.
+i686_skipped=""
+case $(tests/wine/runs-32bit.sh 2>/dev/null) in
+  native) windows_rows i686 "$i686" ;;
+  emulated)
+    i686_skipped="this machine runs 32-bit x86 programs only under emulation, so the"
+    i686_skipped+=" figures would be the emulator's" ;;
+  *) i686_skipped="this machine runs no 32-bit x86 programs" ;;
+esac
+[ -z "$i686_skipped" ] || echo "== i686: not measured: $i686_skipped" >&2
 windows_rows x86_64 "$x64"
 
 # ------------------------------------------------------------------ table
+
+# The grid-show rows of each desktop.
+show_rows=''
+while IFS='|' read -r name row _ _ title; do
+  show_rows+="show_${name}_pixels|$row|Grid show, $title: Alt+W until the grid's pixels are on screen; floor: a bare program showing a prepared grid picture|ms|r1.2
+show_${name}_ready|$row.i|the same, until the first drag step can run|ms|r1.2
+show_${name}_first_pixels|$row.ii|the first show after start-up, until the pixels are on screen|ms|r1.2
+show_${name}_first_ready|$row.iii|the first show after start-up, until a drag step can run|ms|r1.2
+show_${name}_ws|$row.iv|working set with the grid up|MB|-
+show_${name}_ws_peak|$row.v|peak working set after the shows|MB|-
+"
+done <<<"$show_desktops"
 
 # key|row|what is measured|unit|target: rN (ratio at most N), aN (Tilemoory's
 # figure at most N) or - (none)
@@ -177,7 +268,21 @@ startup_rebuild|4.ii|a grid rebuild at the overlay size, as Form1 creation runs 
 idle_cpu|5|Idle: CPU time over '"$idle_seconds"' s, overlay hidden; floor: bare 250 ms tick|ms|r1.5
 exe|6a|Footprint: stripped exe|KB|a400
 working_set|6c|Footprint: peak working set after a drag|MB|r1.3
-working_set_start|6c.i|peak working set after start-up, before any drag|MB|-'
+working_set_start|6c.i|peak working set after start-up, before any drag|MB|-
+'"$show_rows"'show_growth_pixels|8d|Growth of the show from one 1920 x 1080 monitor to two 3840 x 2160 (8x the pixels): median on the largest over median on the smallest, until the pixels are on screen|x|r1.0
+show_growth_ready|8d.i|the same, until the first drag step can run|x|r1.0
+show_growth_first_pixels|8d.ii|the same, the first show after start-up, pixels|x|r1.0
+show_growth_first_ready|8d.iii|the same, the first show after start-up, ready|x|r1.0
+show_growth_ws|8d.iv|the same, working set with the grid up|x|-
+count_change|8e|Grid count changed in the settings dialog (one page step of its trackbar, 12 to 19, 1920 x 1080 desktop): the click until the new grid is on screen; floor: a click that draws the new picture and repaints|ms|r1.2
+count_show_pixels|8e.i|then the dialog closed, and Alt+W until the new grid is on screen; floor: its shown picture replaced, hidden and shown|ms|r1.2
+count_show_ready|8e.ii|the same, until the first drag step can run|ms|r1.2
+show_inside_height|8f|The toggle'"'"'s show inside the program (1920 x 1080 desktop), its steps in order: the height set (no rebuild when unchanged)|ms|-
+show_inside_show|8f.i|the overlay shown, activated and painted|ms|-
+show_inside_place|8f.ii|top and left set|ms|-
+show_inside_pump|8f.iii|the messages the show left, handled|ms|-
+show_inside_first_show|8f.iv|the first show after start-up: shown, activated and painted|ms|-
+show_inside_first_pump|8f.v|the first show after start-up: the messages it left|ms|-'
 native_table='lookup_x_144|7a|GetCellX, 144 cells; floor: plain linear scan|ns|-
 lookup_x_1600|7b|GetCellX, 1600 cells|ns|-
 lookup_x_3200|7c|GetCellX, 3200 cells|ns|-

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tilemoory (i686, the program users run) and runs it under Wine in a
-# virtual desktop with a taskbar, in a private prefix; on a machine that runs
-# no 32-bit code, the x86_64 build.
+# virtual desktop with a taskbar, in a private prefix. Where the kernel runs
+# no 32-bit code, scripts/install-deps.sh has it run under emulation.
 # With $DISPLAY set, the desktop opens on that display and the script waits
 # until Tilemoory exits (tray menu, Exit). Without one, it runs a short demo
 # on a private Xvfb instead: Alt+W over a notepad window, then a drag across
@@ -17,21 +17,12 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 scripts/install-deps.sh
-arch=i686
-if ! tests/wine/runs-32bit.sh; then
-  echo "Running the x86_64 build instead."
-  arch=x86_64
-fi
-build=build/$arch
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+build=build/i686
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory
-exe=$(realpath "$build/win32/tilemoory.exe")
 
-export WINEPREFIX=$(realpath -m build/wine-run)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The 64-bit explorer makes the desktop and starts the program in it.
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-[ -d "$WINEPREFIX" ] || "$wine" wineboot -i
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine" explorer /desktop=Tilemoory,1600x900 "$exe"
+# The 64-bit explorer makes the desktop and starts the program in it. The
+# prefix is a copy of the tests' template, made once.
+WINE_TEST_DISPLAY=$DISPLAY WINE_TEST_TEMPLATE=build/wineprefix-template \
+  exec tests/wine/run-in-wine.sh build/wine-run explorer /desktop=Tilemoory,1600x900 \
+  "$(realpath "$build/win32/tilemoory.exe")"

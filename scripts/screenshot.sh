@@ -7,24 +7,20 @@
 #   scripts/screenshot.sh [GRID.png [PLACED.png]]
 #
 # Builds the i686 program, the one users run, in build/i686 and runs it in a
-# private Wine prefix there, on a private Xvfb; on a machine that runs no
-# 32-bit code, the x86_64 program in build/x86_64.
+# private Wine prefix there (a copy of the tests' template), on a private
+# Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 grid=$(realpath -m "${1:-docs/screenshot.png}")
 placed=${2:+$(realpath -m "$2")}
-arch=i686
-if ! tests/wine/runs-32bit.sh; then
-  echo "screenshot.sh: taking the pictures with the x86_64 program instead" >&2
-  arch=x86_64
-fi
-build=$(realpath -m "build/$arch")
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+build=$(realpath -m build/i686)
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory screenshot_tool
 
 runner=tests/wine/run-in-wine.sh
+export WINE_TEST_TEMPLATE=build/wineprefix-template
 prefix=$build/wine-screenshot
 size=1280x720
 # A virtual desktop with a taskbar, asked for in the prefix so that the tool

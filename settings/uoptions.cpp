@@ -93,11 +93,15 @@ void Tfoptions::FitGridRange() {
   nbc.SetMin(std::clamp(p_.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
 }
 
-void Tfoptions::FormActivate() {
-  Labelx106.SetText(TransparencyText(p_.GridTransparency));
+void Tfoptions::ShowGridCount() {
   FitGridRange();
   nbc.SetPosition(p_.GridCount);
   LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+}
+
+void Tfoptions::FormActivate() {
+  Labelx106.SetText(TransparencyText(p_.GridTransparency));
+  ShowGridCount();
   cbStart.SetChecked(p_.LoadAtStart);
   xtr.SetPosition(p_.GridTransparency);
   ColorButton1.SetButtonColor(p_.GridColor);

@@ -43,6 +43,9 @@ class Tfoptions : public tk::Form {
   // Keeps nbc at no fewer columns than monitors, so every grid has a row.
   // A position below the new limit moves up to it, with nbcChange.
   void FitGridRange();
+  // Puts nbc on GridCount within that range and the grid text after it,
+  // counting the monitors attached now.
+  void ShowGridCount();
 
  private:
   // Writes or deletes the Run value to match the box; false when the write

@@ -1,5 +1,6 @@
 #include "sim/headless_widgets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tmy::sim {
@@ -20,6 +21,7 @@ class HeadlessControl : public tk::ControlPeer {
   void SetColour(Colour c) override { S().colour = c; }
   void SetPicture(const tk::BitmapPeer& p) override {
     S().picture = static_cast<const HeadlessBitmap&>(p);
+    ++S().pictureSets;
   }
   void ClearPicture() override { S().picture = HeadlessBitmap{}; }
 
@@ -126,9 +128,22 @@ HeadlessWidgetSet::HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {
     auto it = forms_.find(window);
     if (it != forms_.end()) Activated(*it->second);
   };
+  // Sent, not posted, on a real desktop: it arrives wherever the thread
+  // next lets messages through, inside a drag's placement step or a modal
+  // loop too. Each form's window gets its own.
+  desktop_.onBroadcast = [this](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+    for (const auto& entry : forms_)
+      Post([this, window = entry.first, msg, wParam, lParam] {
+        auto it = forms_.find(window);
+        if (it != forms_.end()) it->second->DoMessage(msg, wParam, lParam);
+      });
+  };
 }
 
-HeadlessWidgetSet::~HeadlessWidgetSet() { desktop_.onActivate = nullptr; }
+HeadlessWidgetSet::~HeadlessWidgetSet() {
+  desktop_.onActivate = nullptr;
+  desktop_.onBroadcast = nullptr;
+}
 
 void HeadlessWidgetSet::Activated(tk::Form& form) {
   ++activating_;
@@ -177,29 +192,45 @@ void HeadlessWidgetSet::HandleMessage() {
   event();
 }
 
-int HeadlessWidgetSet::MessageBox(const std::string& text, const std::string& caption,
-                                  unsigned flags) {
+template <class Body>
+auto HeadlessWidgetSet::RunBox(tk::Form* ownerForm, Body body) {
   // Boxes that keep opening one another would never end on a real desktop.
-  if (openBoxes_ >= 8) throw std::logic_error("message boxes keep opening one another");
-  const WindowHandle owner = desktop_.GetForegroundWindow();
-  messageBoxes.push_back({text, caption, flags, activating_ > 0});
-  const MessageBoxCall call = messageBoxes.back();
-  ++openBoxes_;
+  if (openBoxes >= 8) throw std::logic_error("message boxes keep opening one another");
+  const WindowHandle owner = ownerForm != nullptr ? ownerForm->Handle() : desktop_.GetForegroundWindow();
+  SimWindow* ownerWindow = desktop_.Find(owner);
+  const bool disabledOwner = ownerWindow != nullptr && ownerWindow->enabled;
+  if (disabledOwner) ownerWindow->enabled = false;
+  mostOpenBoxes = std::max(mostOpenBoxes, ++openBoxes);
   desktop_.Activate(0);
-  int answer = tk::kIdOk;
+  const auto close = [&] {
+    --openBoxes;
+    if (SimWindow* w = desktop_.Find(owner); w != nullptr && disabledOwner) w->enabled = true;
+    desktop_.ActivateTopmost();
+  };
   try {
-    if (onMessageBox) answer = onMessageBox(call);
-    if (desktop_.IsWindowVisible(owner)) desktop_.Activate(owner);
+    auto result = body();
+    close();
+    return result;
   } catch (...) {
-    --openBoxes_;
+    close();
     throw;
   }
-  --openBoxes_;
-  return answer;
 }
 
-bool HeadlessWidgetSet::ChooseColour(Colour initial, Colour& chosen) {
-  return colourChooser ? colourChooser(initial, chosen) : false;
+int HeadlessWidgetSet::MessageBox(tk::Form* owner, const std::string& text,
+                                  const std::string& caption, unsigned flags) {
+  messageBoxes.push_back({text, caption, flags, activating_ > 0});
+  const MessageBoxCall call = messageBoxes.back();
+  return RunBox(owner, [&] { return onMessageBox ? onMessageBox(call) : tk::kIdOk; });
+}
+
+bool HeadlessWidgetSet::ChooseColour(tk::Form* owner, Colour initial, Colour& chosen) {
+  return RunBox(owner, [&] { return colourChooser ? colourChooser(initial, chosen) : false; });
+}
+
+tk::Form* HeadlessWidgetSet::ActiveForm() {
+  auto it = forms_.find(desktop_.GetForegroundWindow());
+  return it != forms_.end() ? it->second : nullptr;
 }
 
 }  // namespace tmy::sim

@@ -58,12 +58,15 @@ struct ControlState {
   Colour colour = 0;
   int focusCount = 0;
   HeadlessBitmap picture;
+  int pictureSets = 0;  // pictures given: one per rebuild of the grid
 };
 
 // A window of the desktop that becomes the foreground window has its form's
-// activation raised; a message box takes the activation while it is open
-// and gives it back to its owner (the window active when it opened) when it
-// closes, as the system does.
+// activation raised. A box (message box, colour chooser) behaves as the
+// system's: it disables its owner (the given form, else the window active
+// when it opened) while it is open and takes the activation; closing, it
+// enables the owner again, and the activation goes to the window below it,
+// the owner when that can take it.
 class HeadlessWidgetSet : public tk::WidgetSet {
  public:
   explicit HeadlessWidgetSet(SimDesktop& desktop);
@@ -81,6 +84,11 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   std::function<void(tk::PopupMenu&)> onPopUp;
 
   std::vector<MessageBoxCall> messageBoxes;
+  // The boxes open now, and the most ever open at once.
+  int openBoxes = 0;
+  int mostOpenBoxes = 0;
+  // Calls of CloseSystemBoxes, as Application::Terminate makes them.
+  int systemBoxCloses = 0;
   // Answers a box while it is open; the box closes after it.
   std::function<int(const MessageBoxCall&)> onMessageBox;
   std::function<bool(Colour, Colour&)> colourChooser;
@@ -112,12 +120,17 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   void HandleMessage() override;
   void WakeUp() override {}
   void QueueCall(std::function<void()> call) override { Post(std::move(call)); }
+  // Other programs go on meanwhile.
   void Sleep(unsigned ms) override {
     sleeps.push_back(ms);
     timeline.push_back("sleep " + std::to_string(ms));
+    desktop_.Elapse(ms);
   }
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-  bool ChooseColour(Colour initial, Colour& chosen) override;
+  int MessageBox(tk::Form* owner, const std::string& text, const std::string& caption,
+                 unsigned flags) override;
+  bool ChooseColour(tk::Form* owner, Colour initial, Colour& chosen) override;
+  void CloseSystemBoxes() override { ++systemBoxCloses; }
+  tk::Form* ActiveForm() override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
 
  private:
@@ -125,8 +138,11 @@ class HeadlessWidgetSet : public tk::WidgetSet {
   std::deque<std::function<void()>> queue_;
   std::map<const tk::Control*, ControlState> controls_;
   std::map<WindowHandle, tk::Form*> forms_;
+  // Runs `body` as a box of the system's over `owner`.
+  template <class Body>
+  auto RunBox(tk::Form* owner, Body body);
+
   int activating_ = 0;
-  int openBoxes_ = 0;
 };
 
 }  // namespace tmy::sim

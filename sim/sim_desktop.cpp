@@ -45,12 +45,25 @@ void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
 }
 
 void SimDesktop::Activate(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  if (w != nullptr && !w->enabled) return;
   const WindowHandle before = foreground_;
-  foreground_ = Find(window) ? window : 0;
+  foreground_ = w ? window : 0;
+  if (foreground_ != before) activations.push_back(foreground_);
   if (foreground_ == 0) return;
   std::erase(activation_, window);
   activation_.push_back(window);
   if (foreground_ != before && onActivate) onActivate(window);
+}
+
+void SimDesktop::ActivateTopmost() {
+  for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
+    const SimWindow* w = Find(*it);
+    if (w && w->visible && w->enabled && w->state != ShowState::Minimized) {
+      Activate(*it);
+      return;
+    }
+  }
 }
 
 // Like the system, hands the activation to the window that had it before.
@@ -60,10 +73,24 @@ void SimDesktop::Deactivate(WindowHandle window) {
   foreground_ = 0;
   for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
     const SimWindow* w = Find(*it);
-    if (w && w->visible && w->state != ShowState::Minimized) {
+    if (w && w->visible && w->enabled && w->state != ShowState::Minimized) {
       foreground_ = *it;
+      activations.push_back(foreground_);
       return;
     }
+  }
+}
+
+void SimDesktop::Elapse(unsigned ms) {
+  for (auto& [h, w] : windows_) {
+    if (w.restoreDueMs < 0) continue;
+    w.restoreDueMs -= static_cast<int>(std::min<unsigned>(ms, 1u << 30));
+    if (w.restoreDueMs > 0) continue;
+    w.restoreDueMs = -1;
+    w.state = ShowState::Normal;
+    w.rect = w.normalRect;
+    if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
+    w.moveAfterRestore.reset();
   }
 }
 
@@ -131,10 +158,19 @@ void SimDesktop::ShowWindow(WindowHandle window, int command) {
   SimWindow* w = Find(window);
   if (!w) return;
   if ((command == kSwShowNormal || command == kSwRestore) && w->state != ShowState::Normal) {
-    w->state = ShowState::Normal;
-    w->rect = w->normalRect;
+    if (w->restoreLagMs > 0) {
+      if (w->restoreDueMs < 0) w->restoreDueMs = static_cast<int>(w->restoreLagMs);
+    } else {
+      w->state = ShowState::Normal;
+      w->rect = w->normalRect;
+    }
   }
   if (command == kSwShowNormal) w->visible = true;
+}
+
+bool SimDesktop::IsRestored(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w == nullptr || w->state == ShowState::Normal;
 }
 
 bool SimDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
@@ -150,6 +186,10 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
   SimWindow* w = Find(window);
   if (!w) return;
   if (onMoveWindow) onMoveWindow(window);
+  if (w->restoreDueMs >= 0) {
+    w->moveAfterRestore = Rect{x, y, x + width, y + height};
+    return;
+  }
   w->rect = {x, y, x + width, y + height};
   if (w->state == ShowState::Normal) w->normalRect = w->rect;
 }
@@ -174,6 +214,23 @@ void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int 
 std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
   const SimWindow* w = Find(window);
   return w ? w->pid : 0;
+}
+
+void SimDesktop::ChangeDisplay(std::vector<Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  // Bits per pixel, and the primary's new size.
+  const Rect& primary = monitors_.front().bounds;
+  Broadcast(kWmDisplayChange, 32,
+            static_cast<std::intptr_t>((primary.Height() << 16) | (primary.Width() & 0xFFFF)));
+}
+
+void SimDesktop::ChangeWorkArea(Rect workArea) {
+  monitors_.front().workArea = workArea;
+  Broadcast(kWmSettingChange, kSpiSetWorkArea, 0);
+}
+
+void SimDesktop::Broadcast(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (onBroadcast) onBroadcast(msg, wParam, lParam);
 }
 
 int SimDesktop::VirtualScreenLeft() {

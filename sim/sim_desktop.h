@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct SimWindow {
   // Invisible resize borders inside `rect` while the window is normal; a
   // maximised or minimised window shows none.
   Margins border;
+  // Another program's window takes a restore, and a move after it, when its
+  // own thread gets to them: this many milliseconds later (Elapse).
+  unsigned restoreLagMs = 0;
+  // A restore asked and not yet taken, with the time left, and a move queued
+  // behind it.
+  int restoreDueMs = -1;
+  std::optional<Rect> moveAfterRestore;
 };
 
 class SimDesktop : public WindowManager {
@@ -48,11 +56,29 @@ class SimDesktop : public WindowManager {
                          bool visible = true);
   void DestroyWindow(WindowHandle window);
   void SetTitle(WindowHandle window, const std::string& title);
-  void Activate(WindowHandle window);  // also as foreground with no window: 0
+  // A disabled window is never activated. 0: no window is in front.
+  void Activate(WindowHandle window);
+  // As a window in front goes: the most recently active window that is
+  // shown, enabled and not minimised takes the activation.
+  void ActivateTopmost();
+  // Time passes: other programs take the restores and moves due by then.
+  void Elapse(unsigned ms);
+  // The windows activated, in order, 0 for none.
+  std::vector<WindowHandle> activations;
   void Minimize(WindowHandle window);
   void Maximize(WindowHandle window);
   void SetVisible(WindowHandle window, bool visible);
   void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  // While programs run: new monitors (docking, undocking, a new resolution),
+  // told to every top-level window with WM_DISPLAYCHANGE; a new primary work
+  // area (the taskbar moved or resized), told with WM_SETTINGCHANGE and
+  // SPI_SETWORKAREA.
+  void ChangeDisplay(std::vector<Monitor> monitors);
+  void ChangeWorkArea(Rect workArea);
+  // Sends a message to every top-level window; the headless widget set
+  // queues it for each of its forms.
+  void Broadcast(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
+  std::function<void(unsigned, std::uintptr_t, std::intptr_t)> onBroadcast;
   void SetScreenSaver(bool running) { screenSaver_ = running; }
   SimWindow* Find(WindowHandle window);
   const std::map<WindowHandle, SimWindow>& Windows() const { return windows_; }
@@ -67,6 +93,8 @@ class SimDesktop : public WindowManager {
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds
   std::string exePath = "C:\\Program Files\\Tilemoory\\tilemoory.exe";
+  // Where the pointer is, in screen coordinates.
+  int cursorX = 0, cursorY = 0;
 
   // WindowManager.
   WindowHandle GetForegroundWindow() override { return foreground_; }
@@ -78,6 +106,7 @@ class SimDesktop : public WindowManager {
   bool IsWindow(WindowHandle window) override { return Find(window) != nullptr; }
   bool IsWindowVisible(WindowHandle window) override;
   void ShowWindow(WindowHandle window, int command) override;
+  bool IsRestored(WindowHandle window) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
@@ -85,6 +114,11 @@ class SimDesktop : public WindowManager {
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override { return kOwnPid; }
+  bool GetCursorPos(int& x, int& y) override {
+    x = cursorX;
+    y = cursorY;
+    return true;
+  }
   Rect GetWorkArea() override { return monitors_.front().workArea; }
   bool IsScreenSaverRunning() override { return screenSaver_; }
   int VirtualScreenLeft() override;

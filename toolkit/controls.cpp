@@ -134,7 +134,7 @@ void ColorButton::SetButtonColor(Colour colour) {
 
 void ColorButton::DoClick() {
   Colour chosen = colour_;
-  if (Owner().App().Widgets().ChooseColour(colour_, chosen)) SetButtonColor(chosen);
+  if (Owner().App().ChooseColour(colour_, chosen)) SetButtonColor(chosen);
 }
 
 void Button::DoClick() {
@@ -224,12 +224,14 @@ void Form::Show() {
 void Form::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  peer_->SetEnabled(enabled);
+  if (systemBoxes_ == 0) peer_->SetEnabled(enabled);
 }
 
 void Form::Hide() {
+  const bool was = visible_;
   visible_ = false;
   peer_->SetVisible(false);
+  if (was && OnHide) OnHide();
 }
 
 void Form::DoClose() {
@@ -242,8 +244,10 @@ void Form::DoClose() {
   if (app_.MainForm() == this) app_.Terminate();
 }
 
+bool Form::Modal() const { return app_.IsModal(*this); }
+
 void Form::Close() {
-  if (modal_) {
+  if (Modal()) {
     if (modalResult_ == kMrNone) SetModalResult(kMrCancel);
     return;
   }
@@ -252,23 +256,23 @@ void Form::Close() {
 
 void Form::SetModalResult(int result) {
   modalResult_ = result;
-  if (modal_) app_.Widgets().WakeUp();
+  if (Modal()) app_.Widgets().WakeUp();
 }
 
+// The form leaves the modal stack once it has closed, so that its window
+// asks the application, while it hides, whether it was showing modally.
 int Form::ShowModal() {
-  modal_ = true;
   modalResult_ = kMrNone;
   const std::vector<Form*> disabled = app_.DisableForms(this);
   SetEnabled(true);
   app_.modalStack_.push_back(this);
   Show();
   while (modalResult_ == kMrNone && !app_.Terminated()) app_.HandleMessage();
-  app_.modalStack_.pop_back();
   // Before this form hides, so the activation passes to one of the others.
   app_.EnableForms(disabled);
-  modal_ = false;
   const int result = modalResult_;
   DoClose();
+  std::erase(app_.modalStack_, this);
   app_.RaiseModal();
   return result;
 }
@@ -298,35 +302,41 @@ void Form::DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) 
 
 void Form::DoEndSession() { app_.EndSession(); }
 
-bool Form::DoKeyDown(unsigned key, unsigned shift) {
+bool Form::SpacePresses() const {
+  const Control* focused = activeControl_;
+  return focused != nullptr && focused->Focusable() && focused->Kind() != ControlKind::Edit &&
+         focused->Kind() != ControlKind::TrackBar;
+}
+
+// Space, Enter and Esc press once per press: a held key's repeats would
+// otherwise toggle a checkbox over and over, or close a box and then press
+// what lies beneath it.
+bool Form::DoKeyDown(unsigned key, unsigned shift, bool repeat) {
+  if (OnKeyDown && OnKeyDown(key, shift)) return true;
   Control* focused = activeControl_;
   const bool modified = (shift & (kCtrlKey | kAltKey)) != 0;
   switch (key) {
     case kVkTab:
       return !modified && SelectNext((shift & kShiftKey) == 0);
     case kVkSpace:
-      // Presses what the focus is on; a checkbox toggles.
-      if (shift != 0 || focused == nullptr || !focused->Focusable() ||
-          focused->Kind() == ControlKind::Edit || focused->Kind() == ControlKind::TrackBar)
-        return false;
-      focused->DoClick();
+      // Presses what the focus is on when it comes up; a checkbox toggles.
+      if (shift != 0 || !SpacePresses()) return false;
+      if (!repeat) spaceDown_ = focused;
       return true;
     case kVkReturn: {
       if (modified) return false;
-      if (focused != nullptr &&
-          (focused->Kind() == ControlKind::Button || focused->Kind() == ControlKind::ColorButton)) {
-        focused->DoClick();
-        return true;
-      }
-      Button* byDefault = FindButton(&Button::isDefault);
-      if (byDefault == nullptr) return false;
-      byDefault->DoClick();
+      Control* pressed = focused;
+      if (pressed == nullptr ||
+          (pressed->Kind() != ControlKind::Button && pressed->Kind() != ControlKind::ColorButton))
+        pressed = FindButton(&Button::isDefault);
+      if (pressed == nullptr) return false;
+      if (!repeat) pressed->DoClick();
       return true;
     }
     case kVkEscape: {
       Button* cancel = modified ? nullptr : FindButton(&Button::cancel);
       if (cancel == nullptr) return false;
-      cancel->DoClick();
+      if (!repeat) cancel->DoClick();
       return true;
     }
     case kVkLeft:
@@ -336,8 +346,17 @@ bool Form::DoKeyDown(unsigned key, unsigned shift) {
       if (modified || focused == nullptr || focused->Kind() != ControlKind::TrackBar) return false;
       static_cast<TrackBar&>(*focused).Step(key == kVkRight || key == kVkDown ? 1 : -1);
       return true;
-    default: return PressAccessKey(key, shift);
+    default: return PressAccessKey(key, shift, repeat);
   }
+}
+
+// The focus moving away in between, by Tab or a click, presses nothing.
+bool Form::DoKeyUp(unsigned key) {
+  if (key != kVkSpace || !SpacePresses()) return false;
+  Control* pressed = spaceDown_;
+  spaceDown_ = nullptr;
+  if (pressed == activeControl_) pressed->DoClick();
+  return true;
 }
 
 // In the order the controls were added, which is the tab order. From a
@@ -366,7 +385,7 @@ Button* Form::FindButton(bool Button::*role) {
 }
 
 // Alt with the key, or the key alone where the focus takes no typing.
-bool Form::PressAccessKey(unsigned key, unsigned shift) {
+bool Form::PressAccessKey(unsigned key, unsigned shift, bool repeat) {
   const bool alnum = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (!alnum || (shift & kCtrlKey) != 0) return false;
   if ((shift & kAltKey) == 0 && activeControl_ != nullptr &&
@@ -375,7 +394,7 @@ bool Form::PressAccessKey(unsigned key, unsigned shift) {
   for (auto& c : controls_) {
     if (!c->Visible() || c->AccessKey() != key) continue;
     if (c->Focusable()) SetActiveControl(*c);
-    if (c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::TrackBar) c->DoClick();
+    if (!repeat && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::TrackBar) c->DoClick();
     return true;
   }
   return false;
@@ -506,6 +525,7 @@ void Application::Run() {
 
 void Application::Terminate() {
   terminated_ = true;
+  widgets_.CloseSystemBoxes();
   widgets_.WakeUp();
 }
 
@@ -513,7 +533,7 @@ void Application::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    widgets_.MessageBox(e.what(), title_, kMbIconError);
+    MessageBox(e.what(), title_, kMbIconError);
   }
 }
 
@@ -533,11 +553,44 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
       default: shown = title_; break;
     }
   }
-  const std::vector<Form*> disabled = DisableForms(nullptr);
-  const int result = widgets_.MessageBox(text, shown, flags);
+  return RunSystemBox(0, [&](Form* owner) { return widgets_.MessageBox(owner, text, shown, flags); });
+}
+
+bool Application::ChooseColour(Colour initial, Colour& chosen) {
+  return RunSystemBox(false, [&](Form* owner) { return widgets_.ChooseColour(owner, initial, chosen); });
+}
+
+// The owner is left to the system: were it disabled here, it would still be
+// disabled when the box's window goes, and the system would activate
+// another program's window instead.
+template <class Result, class Open>
+Result Application::RunSystemBox(Result closed, Open open) {
+  if (terminated_) return closed;
+  Form* owner = widgets_.ActiveForm();
+  if (owner != nullptr && !(owner->Showing() && owner->Enabled())) owner = nullptr;
+  const std::vector<Form*> disabled = DisableForms(owner);
+  if (owner != nullptr) ++owner->systemBoxes_;
+  const auto release = [this, owner] {
+    if (owner == nullptr || std::find(screen_.begin(), screen_.end(), owner) == screen_.end()) return;
+    // The system enabled its window again; a form disabled meanwhile is
+    // disabled once more.
+    if (--owner->systemBoxes_ == 0 && !owner->enabled_) owner->peer_->SetEnabled(false);
+  };
+  Result result = closed;
+  try {
+    result = open(owner);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
   EnableForms(disabled);
   RaiseModal();
   return result;
+}
+
+bool Application::IsModal(const Form& form) const {
+  return std::find(modalStack_.begin(), modalStack_.end(), &form) != modalStack_.end();
 }
 
 }  // namespace tmy::tk

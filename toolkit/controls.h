@@ -24,6 +24,8 @@ using MouseEvent = std::function<void(MouseButton, int x, int y)>;
 using MouseMoveEvent = std::function<void(int x, int y)>;
 using CloseEvent = std::function<void()>;
 using CloseQueryEvent = std::function<void(bool& canClose)>;
+// A key the form sees before its dialog keys; true when it used the key.
+using KeyEvent = std::function<bool(unsigned key, unsigned shift)>;
 // Every message of a form's window passes through this hook before its
 // ordinary handling.
 using MessageHook = std::function<void(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)>;
@@ -276,15 +278,19 @@ class Form {
   // input and the other forms on screen do not; those it disabled are
   // enabled again when it closes, so modal forms nest in any order.
   int ShowModal();
-  bool Modal() const { return modal_; }
+  // From ShowModal until the form has closed; the application keeps the
+  // modal state.
+  bool Modal() const;
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result);
   // Moves the form to the front, unless another form is showing modally.
   void BringToFront();
   void SetActiveControl(Control& control);
   Control* ActiveControl() const { return activeControl_; }
-  // A disabled form takes no input: a modal form disables the others.
-  bool Enabled() const { return enabled_; }
+  // A disabled form takes no input: a modal form disables the others. A form
+  // that owns a box the system runs is disabled by the system meanwhile (see
+  // Application::MessageBox), and nothing here enables its window then.
+  bool Enabled() const { return enabled_ && systemBoxes_ == 0; }
   void SetEnabled(bool enabled);
 
   template <class C, class... Args>
@@ -306,6 +312,8 @@ class Form {
   NotifyEvent OnCreate;
   // Raised when a hidden form is shown, before its window shows.
   NotifyEvent OnShow;
+  // Raised when a shown form is hidden, after its window hides.
+  NotifyEvent OnHide;
   NotifyEvent OnResize;
   NotifyEvent OnActivate;
   CloseEvent OnClose;
@@ -313,6 +321,7 @@ class Form {
   NotifyEvent OnDestroy;
   NotifyEvent OnWindowStateChange;
   MessageHook OnMessage;
+  KeyEvent OnKeyDown;
 
   // Backend entry points.
   void DoActivate();
@@ -320,9 +329,13 @@ class Form {
   void DoWindowStateChange(WindowState state);
   void DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
   // A key pressed while the form is active, before the focused control sees
-  // it: the dialog keys (Tab, Space, Enter, Esc, the arrows on a trackbar,
-  // access keys). True when the form used it; the control then never sees it.
-  bool DoKeyDown(unsigned key, unsigned shift);
+  // it: OnKeyDown first, then the dialog keys (Tab, Space, Enter, Esc, the
+  // arrows on a trackbar, access keys). True when the form used it; the
+  // control then never sees it. `repeat`: the key's auto-repeat, which moves
+  // the focus and steps a trackbar but presses nothing.
+  bool DoKeyDown(unsigned key, unsigned shift, bool repeat = false);
+  // A key let go: Space presses what it went down on, as a button does.
+  bool DoKeyUp(unsigned key);
   // The system moved the focus to one of the form's controls (a click).
   void DoFocus(Control& control) { activeControl_ = &control; }
   // The user's session ends (log off, shut down): see Application::EndSession.
@@ -334,7 +347,9 @@ class Form {
   // Moves the focus to the next (previous) tab stop, round the end.
   bool SelectNext(bool forward);
   Button* FindButton(bool Button::*role);
-  bool PressAccessKey(unsigned key, unsigned shift);
+  bool PressAccessKey(unsigned key, unsigned shift, bool repeat);
+  // Space presses the focused control unless the focus takes typing.
+  bool SpacePresses() const;
   void LayoutAligned();
   void ApplyBounds();
   void Resized();
@@ -353,10 +368,13 @@ class Form {
   int alphaValue_ = 255;
   WindowState state_ = WindowState::Normal;
   bool visible_ = false;
-  bool modal_ = false;
   bool enabled_ = true;
+  // Boxes the system runs with this form as their owner.
+  int systemBoxes_ = 0;
   int modalResult_ = kMrNone;
   Control* activeControl_ = nullptr;
+  // The control Space went down on, pressed when it comes up there.
+  Control* spaceDown_ = nullptr;
 };
 
 class Timer {
@@ -448,6 +466,9 @@ class Application {
   void ProcessMessages();
   void HandleMessage();
   void Run();
+  // The main loop ends once the current message is done; boxes the system
+  // runs (a message box, the colour chooser, the tray menu) are closed, so
+  // that their loops return too.
   void Terminate();
   // The session ends and the system ends the process once the handler that
   // calls this returns: the forms go at once, as they would after the main
@@ -458,11 +479,21 @@ class Application {
   // Runs a handler raised by the backend. An error that escapes it is shown
   // in a message box, and the program goes on.
   void Dispatch(const std::function<void()>& handler);
-  // A modal box: the forms on screen take no input until it is closed.
+  // A modal box: the forms on screen take no input until it is closed. The
+  // box belongs to the active form, if one is: the system disables that one
+  // itself and enables it again before the box's window goes, so that the
+  // activation comes back to it. Once the application terminates, no box
+  // opens and 0 is returned.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  // The system colour chooser, a box as above; true with the chosen colour
+  // when confirmed.
+  bool ChooseColour(Colour initial, Colour& chosen);
   // Runs `call` through Dispatch once the message loop gets to it.
   void QueueAsyncCall(std::function<void()> call);
+  // The modal state, kept here alone: the forms showing modally, the newest
+  // last, each from its ShowModal until it has closed.
   Form* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+  bool IsModal(const Form& form) const;
 
  private:
   friend class Form;
@@ -477,6 +508,9 @@ class Application {
   // After a modal box or form closes, the modal form under it takes the
   // front again.
   void RaiseModal();
+  // Runs a box of the system's as MessageBox describes; `open` gets its owner.
+  template <class Result, class Open>
+  Result RunSystemBox(Result closed, Open open);
 
   WidgetSet& widgets_;
   std::string title_;

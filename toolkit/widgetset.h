@@ -127,10 +127,19 @@ class WidgetSet {
   // for work that must not run inside the handler that asks for it.
   virtual void QueueCall(std::function<void()> call) = 0;
 
-  virtual int MessageBox(const std::string& text, const std::string& caption,
+  // The boxes the system runs, each in a loop of its own. `owner` is the
+  // form the box belongs to, or null for the window active in the program.
+  // The system disables the owner while the box is open and enables it again
+  // before the box's window goes.
+  virtual int MessageBox(Form* owner, const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
   // The system colour chooser; true with the chosen colour when confirmed.
-  virtual bool ChooseColour(Colour initial, Colour& chosen) = 0;
+  virtual bool ChooseColour(Form* owner, Colour initial, Colour& chosen) = 0;
+  // Closes the boxes above and ends the tray menu, so that the loops they run
+  // return.
+  virtual void CloseSystemBoxes() = 0;
+  // The program's form whose window is active, or null.
+  virtual Form* ActiveForm() = 0;
   // Shows the title the toolkit uses for the application (taskbar, boxes).
   virtual void SetApplicationTitle(const std::string& title) = 0;
 

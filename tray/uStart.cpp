@@ -1,11 +1,13 @@
 #include "tray/uStart.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/help.h"
 #include "dialogs/uabout.h"
 #include "forms/layout_tray.h"
 #include "overlay/mainunit.h"
+#include "overlay/ufakeokno.h"
 #include "settings/uoptions.h"
 
 namespace tmy {
@@ -47,15 +49,24 @@ TfStart::TfStart(tk::Application& app, Program& program)
 void TfStart::FormCreate() {
   CreateHot();
 
-  // Fixed for the run: a later change of monitors does not update it.
-  p_.MonitorsDiffer = false;
-  const std::vector<Monitor> monitors = p_.wm.Monitors();
-  const int height = monitors[0].bounds.Height();
-  for (const Monitor& m : monitors)
-    if (m.bounds.Height() != height) p_.MonitorsDiffer = true;
+  // Computed anew whenever the overlay takes a changed desktop.
+  p_.MonitorsDiffer = HeightsDiffer(p_.wm.Monitors());
 
   SetTop(forms::tray::kTop);
   Hide();
+}
+
+// A work area that reaches past its monitor (Wine reports the old one for a
+// while after the resolution changes) is cut at the monitor's bottom: the
+// overlay never stands where no screen is.
+int WorkAreaHeight(const Monitor& m) {
+  return std::min(m.workArea.bottom, m.bounds.bottom) - m.workArea.top;
+}
+
+bool HeightsDiffer(const std::vector<Monitor>& monitors) {
+  const int height = monitors[0].bounds.Height();
+  return std::any_of(monitors.begin(), monitors.end(),
+                     [height](const Monitor& m) { return m.bounds.Height() != height; });
 }
 
 void TfStart::FormWindowStateChange() {
@@ -87,10 +98,9 @@ void TfStart::pUndoClick() { p_.Form1->PopUndo(); }
 void TfStart::MenuItem5Click() {
   Tfoptions& dialog = *p_.foptions;
   if (dialog.Showing()) return;
+  if (p_.DesktopChanged) TakeDesktop();
   dialog.Labelx106.SetText(TransparencyText(p_.GridTransparency));
-  dialog.FitGridRange();
-  dialog.nbc.SetPosition(p_.GridCount);
-  dialog.LAbelX6.SetText(GridText(dialog.nbc.Position(), p_.MonitorCount()));
+  dialog.ShowGridCount();
   dialog.ColorButton1.SetButtonColor(p_.GridColor);
   p_.Form1->Show();
   // The tracker raises a shown overlay that is not yet topmost above every
@@ -136,22 +146,66 @@ void TfStart::ToggleGrid(bool replace) {
     overlay.Hide();
     return;
   }
+  if (p_.DesktopChanged) TakeDesktop();
   if (!replace) {
     overlay.Show();
     return;
   }
-  // The new height rebuilds the grid before the overlay shows; the width
-  // stays the virtual desktop's, so the left edge is the virtual screen's.
-  const Monitor first = p_.wm.Monitors()[0];
-  overlay.SetHeight(first.workArea.Height());
+  // The new height rebuilds the grid before the overlay shows; the width is
+  // the virtual desktop's (taken at creation or from a changed desktop), so
+  // the left edge is the virtual screen's.
+  overlay.SetHeight(WorkAreaHeight(p_.wm.Monitors()[0]));
   overlay.Show();
   overlay.SetTop(0);
   overlay.SetLeft(p_.wm.VirtualScreenLeft());
 }
 
+// Docking brings several messages in a row: each only marks the desktop as
+// changed, and the one rebuild waits for the next showing.
+void TfStart::DesktopChange() {
+  p_.DesktopChanged = true;
+  // Messages can come while start-up still creates the forms; the overlay
+  // then takes the desktop when it is first shown.
+  if (p_.foptions != nullptr && p_.foptions->Showing()) {
+    TakeDesktop();
+    p_.foptions->ShowGridCount();
+    return;
+  }
+  if (p_.Form1 == nullptr || !p_.Form1->Showing()) return;
+  // Hidden as Alt+W hides it, mid-drag too: with LiveMove cleared no move
+  // places anything with the old cells. The frame drawn on them goes first.
+  if (p_.fakeOkno != nullptr && p_.fakeOkno->Showing()) p_.fakeOkno->Hide();
+  ToggleGrid(true);
+}
+
+void TfStart::TakeDesktop() {
+  p_.DesktopChanged = false;
+  const std::vector<Monitor> monitors = p_.wm.Monitors();
+  const int count = static_cast<int>(monitors.size());
+  // The per-monitor count stays, as a restart would load it. The same
+  // number of monitors keeps the count itself: a moved taskbar must not
+  // turn the 13 columns someone chose on two monitors into 12.
+  if (count != p_.DesktopMonitors) {
+    p_.GridCount = std::max(p_.GridCount / std::max(p_.DesktopMonitors, 1), 1) * count;
+    p_.DesktopMonitors = count;
+  }
+  p_.MonitorsDiffer = HeightsDiffer(monitors);
+
+  TForm1& overlay = *p_.Form1;
+  const int width = p_.wm.VirtualScreenWidth();
+  const int height = WorkAreaHeight(monitors[0]);
+  // One rebuild: the resize's, or, when the size stays, one asked for, as
+  // the number of monitors and with it the grid count can change all the same.
+  const bool resized = width != overlay.Width() || height != overlay.Height();
+  overlay.SetBounds(p_.wm.VirtualScreenLeft(), 0, width, height);
+  if (!resized) overlay.RisiMrezo();
+}
+
 void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t) {
   // The id travels in wParam; it is compared as a 32-bit number.
   if (msg == kWmHotkey) program.fStart->HotKeyPressed(static_cast<std::int32_t>(wParam));
+  if (msg == kWmDisplayChange || (msg == kWmSettingChange && wParam == kSpiSetWorkArea))
+    program.fStart->DesktopChange();
 }
 
 }  // namespace tmy

@@ -4,6 +4,8 @@
 //   tilemoory_bench drag    TILEMOORY FLOOR REPS
 //   tilemoory_bench startup TILEMOORY FLOOR REPS
 //   tilemoory_bench idle    TILEMOORY FLOOR REPS SECONDS
+//   tilemoory_bench show    TILEMOORY FLOOR REPS DESKTOP
+//   tilemoory_bench count   TILEMOORY FLOOR REPS
 //
 // Each result is one line "RESULT <key> <product|floor> <sample> ...", in
 // milliseconds or megabytes. Product and floor take turns within every
@@ -11,6 +13,7 @@
 // alike. Progress and failures go to stderr; a failure ends the run with
 // exit code 1.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <cstdio>
@@ -19,21 +22,31 @@
 #include <cctype>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "basics_win.h"
 #include "clock_win.h"
-#include "grid_win.h"
-#include "poll_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/basics_win.h"
+#include "testing/desktop_win.h"
+#include "testing/grid_model.h"
+#include "testing/poll_win.h"
 
 namespace bench {
 namespace {
 
 using Samples = std::vector<double>;
+// What a drag should give, in the shared model's terms.
+using Box = gridmodel::Rect;
+using Grid = gridmodel::Grid<POINT>;
+
+// The grid a per-monitor count gives on the desktop this process sees now.
+Grid GridOf(int perMonitor) {
+  const gridmodel::Desktop desktop = wintest::ReadDesktop();
+  return Grid(perMonitor * desktop.monitors, desktop);
+}
 
 // ------------------------------------------------------------------ time
 
@@ -54,9 +67,10 @@ void Print(const char* key, const char* side, const Samples& samples) {
 
 // -------------------------------------------------------------- processes
 
+using tmy::win32::UniqueFind;
+using tmy::win32::UniqueHandle;
 using wintest::Quoted;
 using wintest::SendKey;
-using wintest::UniqueHandle;
 
 // A started program, ended when dropped.
 class Process {
@@ -76,20 +90,19 @@ class Process {
         Fail("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
       Sleep(500);
     }
-    CloseHandle(pi.hThread);
-    handle_.reset(pi.hProcess);
+    handle_ = tmy::win32::ProcessHandleOf(pi);
     id_ = pi.dwProcessId;
   }
   ~Process() {
-    if (WaitForSingleObject(handle_.get(), 0) == WAIT_TIMEOUT) {
-      TerminateProcess(handle_.get(), 1);
-      WaitForSingleObject(handle_.get(), 10000);
+    if (WaitForSingleObject(handle_.Get(), 0) == WAIT_TIMEOUT) {
+      TerminateProcess(handle_.Get(), 1);
+      WaitForSingleObject(handle_.Get(), 10000);
     }
   }
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
-  HANDLE Handle() const { return handle_.get(); }
+  HANDLE Handle() const { return handle_.Get(); }
   DWORD Id() const { return id_; }
 
   double PeakWorkingSetMb() const {
@@ -114,31 +127,24 @@ class Process {
 std::string ReadAll(const std::string& path) {
   UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) return {};
+  if (!file) return {};
   std::string text;
   char buffer[4096];
   DWORD got = 0;
-  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
     text.append(buffer, got);
   return text;
 }
-
-struct SearchCloser {
-  void operator()(HANDLE h) const {
-    if (h != INVALID_HANDLE_VALUE) FindClose(h);
-  }
-};
 
 // The entries of a directory whose names begin with a digit.
 std::vector<std::string> Entries(const std::string& directory) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  const std::unique_ptr<void, SearchCloser> search(
-      FindFirstFileA((directory + "\\*").c_str(), &found));
-  if (search.get() == INVALID_HANDLE_VALUE) return names;
+  const UniqueFind search(FindFirstFileA((directory + "\\*").c_str(), &found));
+  if (!search) return names;
   do {
     if (found.cFileName[0] >= '0' && found.cFileName[0] <= '9') names.push_back(found.cFileName);
-  } while (FindNextFileA(search.get(), &found));
+  } while (FindNextFileA(search.Get(), &found));
   return names;
 }
 
@@ -227,7 +233,7 @@ HWND RootAt(POINT p) { return GetAncestor(WindowFromPoint(p), GA_ROOT); }
 Box WindowBox(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
-  return BoxOf(r);
+  return wintest::ToRect(r);
 }
 
 // The shell makes one tooltip window per notification icon as the icon is
@@ -268,6 +274,23 @@ void LeftButton(bool down) {
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   Send(in);
+}
+
+// The press waits for the pointer to be there: Wine can deliver a press
+// sent with the move to where the pointer was.
+void Click(POINT p, bool right = false) {
+  MoveMouse(p);
+  WaitUntil([&] {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == p.x && now.y == p.y;
+  });
+  Sleep(50);
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof in[0]);
 }
 
 void AltW() {
@@ -484,7 +507,8 @@ DragFigures DriveCounted(const std::string& program, CpuAccount& perMove,
 }
 
 int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
-  const Grid grid = Grid::OfDesktop(kColumns * Monitors());
+  const gridmodel::Desktop desktop = wintest::ReadDesktop();
+  const Grid grid(kColumns * desktop.monitors, desktop);
   const Cell start{grid.Columns() / 2 - 1, grid.Rows() / 2 - 1};
   const POINT startPoint = grid.CellPoint(start.col, start.row);
   Notepad notepad;
@@ -643,6 +667,424 @@ int Startup(const std::string& tilemoory, const std::string& floor, int reps) {
   return 0;
 }
 
+// ------------------------------------------------------------------- show
+
+// Shows timed after the first of each start.
+constexpr int kShows = 5;
+
+// Where the grid can be seen on screen: a pixel on a cell's top line and
+// one inside the cell, which must both have the grid's colours (white lines
+// on black; Xvfb has no compositor, so the overlay's alpha does not mix the
+// desktop in). Three cells spread over the desktop: the first monitor's
+// second row, the middle, and the last cell of the last monitor.
+struct Probe {
+  POINT line, inside;
+};
+
+Probe ProbeOf(const Grid& grid, Cell c) {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const POINT inside = grid.CellPoint(c.col, c.row);
+  const int top = grid.Selection(c.col, c.row, c.col, c.row).top;
+  return {{left + inside.x, top}, {left + inside.x, inside.y}};
+}
+
+std::vector<Probe> GridProbes(const Grid& grid) {
+  return {ProbeOf(grid, {0, 1}), ProbeOf(grid, {grid.Columns() / 2, grid.Rows() / 2}),
+          ProbeOf(grid, {grid.Columns() - 1, grid.Rows() - 1})};
+}
+
+// Pixels read back from the screen: what X shows, all windows included.
+class ScreenPixels {
+ public:
+  ScreenPixels() : dc_(GetDC(nullptr)) {}
+  ~ScreenPixels() { ReleaseDC(nullptr, dc_); }
+  ScreenPixels(const ScreenPixels&) = delete;
+  ScreenPixels& operator=(const ScreenPixels&) = delete;
+
+  int Brightness(POINT p) const {
+    const COLORREF c = GetPixel(dc_, p.x, p.y);
+    return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+  }
+  bool Shows(const Probe& probe) const {
+    return Brightness(probe.line) > 200 && Brightness(probe.inside) < 60;
+  }
+
+ private:
+  HDC dc_;
+};
+
+// Until the thread of a window is back in its message loop. Without a
+// window manager, Wine waits up to 2 s for the X server to withdraw a window
+// it hides (the splash at the end of start-up, the grid), and the thread
+// handles nothing meanwhile.
+void WaitIdle(HWND window) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &result))
+    Fail("the program did not answer within 15 s");
+}
+
+// Set by the program's answer to a message sent once the overlay stood
+// ready: the time it came back.
+void CALLBACK Answered(HWND, UINT, ULONG_PTR when, LRESULT) {
+  *reinterpret_cast<double*>(when) = NowMs();
+}
+
+struct ShowTimes {
+  double pixels = 0;  // until every probe shows the grid
+  double ready = 0;   // until the first drag step can run
+};
+
+// Alt+W from the front window, timed until the grid's pixels are on screen
+// and until the grid window could take a drag: shown, enabled, in front,
+// the window at the middle probe (where a drag starts), and its thread back
+// in its message loop (a message sent to it is answered; input would be
+// handled at once).
+ShowTimes TimeShow(HWND grid, const std::vector<Probe>& probes, HWND front) {
+  const ScreenPixels screen;
+  // Asked again while it waits: without a desktop, Wine's stand-alone tray
+  // window takes the front when an icon comes or goes.
+  if (!WaitUntil([&] {
+        if (GetForegroundWindow() != front) SetForegroundWindow(front);
+        return GetForegroundWindow() == front && !IsWindowVisible(grid);
+      }))
+    Fail("the grid window was up or the front window did not come to the front");
+  for (const Probe& probe : probes)
+    if (screen.Shows(probe))
+      Fail("a probe shows the grid's colours before the grid is up, at (" +
+           std::to_string(probe.line.x) + ", " + std::to_string(probe.line.y) + ")");
+  // The front window settled, and a tracking tick or two in between.
+  Sleep(300);
+  std::vector<bool> seen(probes.size(), false);
+  size_t unseen = probes.size();
+  ShowTimes out;
+  double answeredAt = 0;
+  bool asked = false;
+  const double t0 = NowMs();
+  AltW();
+  const bool done = poll::Until(
+      [&] {
+        for (size_t i = 0; i < probes.size(); ++i)
+          if (!seen[i] && screen.Shows(probes[i])) {
+            seen[i] = true;
+            if (--unseen == 0) out.pixels = NowMs() - t0;
+          }
+        if (!asked && IsWindowVisible(grid) && IsWindowEnabled(grid) &&
+            GetForegroundWindow() == grid && RootAt(probes[1].inside) == grid)
+          asked = SendMessageCallbackA(grid, WM_NULL, 0, 0, Answered,
+                                       reinterpret_cast<ULONG_PTR>(&answeredAt)) != FALSE;
+        // The answer is delivered to this thread's message queue.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        if (answeredAt > 0 && out.ready == 0) out.ready = answeredAt - t0;
+        return unseen == 0 && out.ready > 0;
+      },
+      poll::Ms(15000), Breathe);
+  if (!done)
+    Fail(std::string("Alt+W did not bring the grid up: ") +
+         (unseen > 0 ? std::to_string(unseen) + " probes without the grid" : "not ready"));
+  AltW();
+  if (!WaitUntil([&] {
+        return !IsWindowVisible(grid) &&
+               std::none_of(probes.begin(), probes.end(),
+                            [&](const Probe& p) { return screen.Shows(p); });
+      }))
+    Fail("Alt+W did not take the grid down");
+  WaitIdle(grid);
+  return out;
+}
+
+struct ShowRun {
+  ShowTimes first;
+  std::vector<ShowTimes> later;
+  double shownWs = 0, peakWs = 0;  // working set with the grid up, peak after the shows
+};
+
+// A fresh start, its first show, then kShows more; the working set is read
+// with the grid up after the last.
+ShowRun ShowRepetition(const std::string& commandLine, const std::function<HWND(DWORD)>& gridOf,
+                       const std::vector<Probe>& probes, HWND front) {
+  Process app(commandLine);
+  HWND grid = nullptr;
+  if (!WaitUntil([&] { return (grid = gridOf(app.Id())) != nullptr; }))
+    Fail("no grid window from " + commandLine);
+  // Start-up over, and a few tracking ticks in.
+  WaitIdle(grid);
+  Sleep(1000);
+  ShowRun run;
+  run.first = TimeShow(grid, probes, front);
+  for (int k = 0; k < kShows; ++k) run.later.push_back(TimeShow(grid, probes, front));
+  SetForegroundWindow(front);
+  AltW();
+  if (!WaitUntil([&] { return IsWindowVisible(grid) && GetForegroundWindow() == grid; }))
+    Fail("the grid did not come up for the working set");
+  Sleep(500);
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(app.Handle(), &counters, sizeof counters)) Fail("GetProcessMemoryInfo");
+  run.shownWs = static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+  run.peakWs = app.PeakWorkingSetMb();
+  AltW();
+  WaitUntil([&] { return !IsWindowVisible(grid); });
+  return run;
+}
+
+int Show(const std::string& tilemoory, const std::string& floor, int reps,
+         const std::string& desktop) {
+  const Grid grid = GridOf(kColumns);
+  const std::vector<Probe> probes = GridProbes(grid);
+  Notepad notepad;
+  notepad.GoHome();
+  // The pointer rests on the middle probe's cell, where a drag would start.
+  MoveMouse(probes[1].inside);
+  const std::string floorLine = Quoted(floor) + " show " + std::to_string(grid.Columns()) + " " +
+                                std::to_string(grid.Rows());
+  const auto floorGrid = [](DWORD pid) {
+    return FindTopLevel(pid, [](HWND h) { return ClassOf(h) == "FloorGrid"; });
+  };
+  const auto productGrid = [](DWORD pid) { return ProductReady(pid) ? Overlay(pid) : nullptr; };
+
+  std::map<std::string, Samples> product, bare;
+  const auto add = [](std::map<std::string, Samples>& to, const ShowRun& run) {
+    to["first_pixels"].push_back(run.first.pixels);
+    to["first_ready"].push_back(run.first.ready);
+    for (const ShowTimes& t : run.later) {
+      to["pixels"].push_back(t.pixels);
+      to["ready"].push_back(t.ready);
+    }
+    to["ws"].push_back(run.shownWs);
+    to["ws_peak"].push_back(run.peakWs);
+  };
+  for (int rep = 0; rep < reps; ++rep) {
+    std::fprintf(stderr, "show %s: repetition %d of %d\n", desktop.c_str(), rep + 1, reps);
+    add(product, Attempt("tilemoory show", notepad.Window(), [&] {
+          return ShowRepetition(Quoted(tilemoory), productGrid, probes, notepad.Window());
+        }));
+    add(bare, Attempt("floor show", notepad.Window(), [&] {
+          return ShowRepetition(floorLine, floorGrid, probes, notepad.Window());
+        }));
+  }
+  for (const auto& [what, samples] : product) {
+    const std::string key = "show_" + desktop + "_" + what;
+    Print(key.c_str(), "product", samples);
+    Print(key.c_str(), "floor", bare[what]);
+  }
+  return 0;
+}
+
+// ------------------------------------------------------------- grid count
+
+HWND VisibleMenu() {
+  for (HWND h : TopLevelWindows())
+    if (IsWindowVisible(h) && ClassOf(h) == "#32768") return h;
+  return nullptr;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+// The grid-count trackbar of a settings dialog: the upper of its two.
+HWND ColumnTrackbar(HWND dialog) {
+  std::vector<HWND> children;
+  EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&children));
+  HWND upper = nullptr;
+  for (HWND h : children)
+    if (ClassOf(h) == "msctls_trackbar32" &&
+        (upper == nullptr || WindowBox(h).top < WindowBox(upper).top))
+      upper = h;
+  return upper;
+}
+
+// The settings dialog, opened as a person would: a right click on the tray
+// icon (the only one, at the taskbar's right end), then "Settings" chosen
+// with the keys (the third item; separators are skipped).
+HWND OpenSettings(DWORD pid) {
+  const Box bar = WindowBox(FindWindowA("Shell_TrayWnd", nullptr));
+  const POINT icon{bar.left + bar.width - 12, bar.top + bar.height / 2};
+  HWND dialog = nullptr;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Click(icon, true);
+    if (poll::Until([] { return VisibleMenu() != nullptr; }, poll::Ms(3000), [] { Sleep(5); })) {
+      for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+        SendKey(key, true);
+        SendKey(key, false);
+      }
+    }
+    if (poll::Until(
+            [&] {
+              dialog = FindTopLevel(pid, [](HWND h) {
+                return IsWindowVisible(h) && ColumnTrackbar(h) != nullptr;
+              });
+              return dialog != nullptr;
+            },
+            poll::Ms(5000), [] { Sleep(5); }))
+      return dialog;
+    if (VisibleMenu() != nullptr) {
+      SendKey(VK_ESCAPE, true);
+      SendKey(VK_ESCAPE, false);
+    }
+  }
+  Fail("the settings dialog did not open from the tray menu");
+}
+
+// The thumb of a trackbar of another process, on the screen: the control
+// writes its rectangle into that process's memory.
+Box ThumbOf(HWND trackbar) {
+  const UniqueHandle process(OpenProcess(
+      PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(trackbar)));
+  void* remote = process ? VirtualAllocEx(process.Get(), nullptr, sizeof(RECT),
+                                          MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                         : nullptr;
+  if (remote == nullptr) Fail("cannot read the trackbar's thumb");
+  SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote));
+  RECT thumb{};
+  const bool read = ReadProcessMemory(process.Get(), remote, &thumb, sizeof thumb, nullptr);
+  VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
+  if (!read) Fail("cannot read the trackbar's thumb");
+  MapWindowPoints(trackbar, nullptr, reinterpret_cast<POINT*>(&thumb), 2);
+  return wintest::ToRect(thumb);
+}
+
+bool Covers(const Box& b, POINT p) {
+  return p.x >= b.left && p.x < b.left + b.width && p.y >= b.top && p.y < b.top + b.height;
+}
+
+// Up to three cells of the grid a count gives, one in each of three rows,
+// whose probes the screen does not show yet and no window in `covered` hides.
+std::vector<Probe> NewGridProbes(int count, const std::vector<Box>& covered) {
+  const Grid grid = GridOf(count);
+  const ScreenPixels screen;
+  std::vector<Probe> probes;
+  for (int row : {1, grid.Rows() / 2, grid.Rows() - 1})
+    for (int col = 0; col < grid.Columns(); ++col) {
+      const Probe p = ProbeOf(grid, {col, row});
+      if (screen.Shows(p) || std::any_of(covered.begin(), covered.end(), [&](const Box& b) {
+            return Covers(b, p.line) || Covers(b, p.inside);
+          }))
+        continue;
+      probes.push_back(p);
+      break;
+    }
+  if (probes.empty()) Fail("no cell of the new grid to look at");
+  return probes;
+}
+
+// Until every probe shows the grid, from t0.
+double UntilShown(const std::vector<Probe>& probes, double t0) {
+  const ScreenPixels screen;
+  if (!poll::Until(
+          [&] {
+            return std::all_of(probes.begin(), probes.end(),
+                               [&](const Probe& p) { return screen.Shows(p); });
+          },
+          poll::Ms(15000), Breathe))
+    Fail("the new grid did not show");
+  return NowMs() - t0;
+}
+
+struct CountRun {
+  double change = 0;  // the click that changed the count, until the new grid shows
+  ShowTimes show;     // then hidden, and Alt+W
+};
+
+// The grid count changed in the settings dialog by a click on the column
+// trackbar's channel, beside the thumb: one page step, which rebuilds the
+// shown grid. The dialog closed with its close box (the grid hides), then
+// Alt+W.
+CountRun ProductCount(const std::string& tilemoory, HWND front, int& from, int& to) {
+  Process app(Quoted(tilemoory));
+  if (!WaitUntil([&] { return ProductReady(app.Id()); })) Fail("tilemoory did not start");
+  const HWND overlay = Overlay(app.Id());
+  WaitIdle(overlay);
+  const HWND dialog = OpenSettings(app.Id());
+  const HWND trackbar = ColumnTrackbar(dialog);
+  if (!WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }))
+    Fail("no grid under the dialog");
+  WaitIdle(overlay);
+  Sleep(300);
+  from = static_cast<int>(SendMessageA(trackbar, TBM_GETPOS, 0, 0));
+  const int page = static_cast<int>(SendMessageA(trackbar, TBM_GETPAGESIZE, 0, 0));
+  to = std::min(from + page, static_cast<int>(SendMessageA(trackbar, TBM_GETRANGEMAX, 0, 0)));
+  const Box thumb = ThumbOf(trackbar);
+  const std::vector<Probe> probes = NewGridProbes(to, {WindowBox(dialog)});
+  CountRun run;
+  const double t0 = NowMs();
+  Click({thumb.left + thumb.width + 20, thumb.top + thumb.height / 2});
+  run.change = UntilShown(probes, t0);
+  const int now = static_cast<int>(SendMessageA(trackbar, TBM_GETPOS, 0, 0));
+  if (now != to)
+    Fail("the click moved the grid count from " + std::to_string(from) + " to " +
+         std::to_string(now) + ", not to " + std::to_string(to));
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  if (!WaitUntil([&] { return !IsWindowVisible(dialog) && !IsWindowVisible(overlay); }))
+    Fail("closing the settings left the grid up");
+  WaitIdle(overlay);
+  run.show = TimeShow(overlay, NewGridProbes(to, {}), front);
+  return run;
+}
+
+// The floor: its grid shown with Alt+W, a click on it draws the grid anew at
+// the second count and repaints; hidden and shown again with Alt+W.
+CountRun FloorCount(const std::string& floor, int from, int to, HWND front) {
+  const auto lines = [](int count) {
+    const Grid g = GridOf(count);
+    return std::to_string(g.Columns()) + " " + std::to_string(g.Rows());
+  };
+  Process app(Quoted(floor) + " show " + lines(from) + " " + lines(to));
+  HWND grid = nullptr;
+  if (!WaitUntil([&] {
+        return (grid = FindTopLevel(app.Id(), [](HWND h) { return ClassOf(h) == "FloorGrid"; })) !=
+               nullptr;
+      }))
+    Fail("no grid window from the floor");
+  WaitIdle(grid);
+  Sleep(1000);
+  TimeShow(grid, GridProbes(GridOf(from)), front);
+  AltW();
+  if (!WaitUntil([&] { return IsWindowVisible(grid) && GetForegroundWindow() == grid; }))
+    Fail("the floor's grid did not come up");
+  WaitIdle(grid);
+  Sleep(300);
+  const std::vector<Probe> probes = NewGridProbes(to, {});
+  CountRun run;
+  const double t0 = NowMs();
+  const Box whole = WindowBox(grid);
+  Click({whole.left + whole.width / 2, whole.top + whole.height / 2});
+  run.change = UntilShown(probes, t0);
+  AltW();
+  if (!WaitUntil([&] { return !IsWindowVisible(grid); })) Fail("the floor's grid stayed up");
+  WaitIdle(grid);
+  run.show = TimeShow(grid, NewGridProbes(to, {}), front);
+  return run;
+}
+
+int Count(const std::string& tilemoory, const std::string& floor, int reps) {
+  Notepad notepad;
+  notepad.GoHome();
+  Samples product[3], bare[3];
+  const auto add = [](Samples* to, const CountRun& run) {
+    to[0].push_back(run.change);
+    to[1].push_back(run.show.pixels);
+    to[2].push_back(run.show.ready);
+  };
+  for (int rep = 0; rep < reps; ++rep) {
+    std::fprintf(stderr, "count: repetition %d of %d\n", rep + 1, reps);
+    int from = 0, to = 0;
+    add(product, Attempt("tilemoory count", notepad.Window(), [&] {
+          return ProductCount(tilemoory, notepad.Window(), from, to);
+        }));
+    add(bare, Attempt("floor count", notepad.Window(),
+                      [&] { return FloorCount(floor, from, to, notepad.Window()); }));
+  }
+  const char* keys[] = {"count_change", "count_show_pixels", "count_show_ready"};
+  for (int i = 0; i < 3; ++i) {
+    Print(keys[i], "product", product[i]);
+    Print(keys[i], "floor", bare[i]);
+  }
+  return 0;
+}
+
 // ------------------------------------------------------------------- idle
 
 int Idle(const std::string& tilemoory, const std::string& floor, int reps, int seconds) {
@@ -676,6 +1118,9 @@ int main(int argc, char** argv) {
   try {
     if (mode == "drag" && argc == 5) return bench::Drag(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "startup" && argc == 5) return bench::Startup(argv[2], argv[3], std::atoi(argv[4]));
+    if (mode == "count" && argc == 5) return bench::Count(argv[2], argv[3], std::atoi(argv[4]));
+    if (mode == "show" && argc == 6)
+      return bench::Show(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
     if (mode == "idle" && argc == 6)
       return bench::Idle(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   } catch (const std::exception& e) {
@@ -684,6 +1129,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: tilemoory_bench drag|startup TILEMOORY FLOOR REPS\n"
-               "       tilemoory_bench idle TILEMOORY FLOOR REPS SECONDS\n");
+               "       tilemoory_bench idle TILEMOORY FLOOR REPS SECONDS\n"
+               "       tilemoory_bench show TILEMOORY FLOOR REPS DESKTOP\n"
+               "       tilemoory_bench count TILEMOORY FLOOR REPS\n");
   return 2;
 }

@@ -17,6 +17,17 @@
 //                                      frame reshaped (at a new size) and
 //                                      moved onto the cells, HWND moved there,
 //                                      pending messages handled
+//   floor.exe show COLUMNS ROWS        the same hidden window, and the grid
+//                                      overlay's work done ahead: a layered
+//                                      window over the virtual screen's width
+//                                      and the work area's height, its 24-bit
+//                                      grid picture drawn at start; Alt+W, a
+//                                      registered hotkey, shows it (activated)
+//                                      and hides it again
+//   floor.exe show COLUMNS ROWS COLUMNS2 ROWS2
+//                                      the same, and a click on the shown grid
+//                                      draws a new picture of the second size
+//                                      and repaints
 //
 // Plain C in all but name: no C++ library beyond headers, so its size is a
 // bare program's too.
@@ -26,7 +37,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "grid_win.h"
+#include "grid_picture_win.h"
+#include "testing/desktop_win.h"
+#include "testing/grid_model.h"
 
 namespace {
 
@@ -83,7 +96,7 @@ HWND target = nullptr;  // the tracked window
 
 // The drag window's.
 HWND moved = nullptr;
-const bench::Grid* grid = nullptr;
+const gridmodel::Grid<>* grid = nullptr;
 int startCol = 0, startRow = 0;
 HWND frame = nullptr;  // the preview frame, in "frame" mode
 
@@ -93,6 +106,16 @@ HWND frame = nullptr;  // the preview frame, in "frame" mode
 constexpr COLORREF kFrameColour = 0x2E2E2E;
 constexpr BYTE kFrameAlpha = 1;
 constexpr int kFrameEllipse = 16;
+
+// The grid window's, in "show" mode: the picture, drawn once at start, in the
+// program's default colours and alpha, and the memory DC it is selected into.
+HWND gridWindow = nullptr;
+HDC pictureDc = nullptr;
+HBITMAP picture = nullptr;
+int pictureWidth = 0, pictureHeight = 0;
+constexpr int kGridHotkey = 1;
+constexpr COLORREF kGridLine = 0xFFFFFF, kGridBack = 0x000000;
+constexpr BYTE kGridAlpha = 255 - 200;
 
 // One tracking tick's queries, with the same outcome: the last qualifying
 // foreground window becomes the target and its title the tray tip.
@@ -128,6 +151,16 @@ LRESULT CALLBACK HiddenProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     Tick(window);
     return 0;
   }
+  if (message == WM_HOTKEY && wParam == kGridHotkey && gridWindow != nullptr) {
+    if (IsWindowVisible(gridWindow)) {
+      ShowWindow(gridWindow, SW_HIDE);
+    } else {
+      ShowWindow(gridWindow, SW_SHOW);
+      if (GetForegroundWindow() != gridWindow) SetForegroundWindow(gridWindow);
+      UpdateWindow(gridWindow);
+    }
+    return 0;
+  }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -145,7 +178,7 @@ void PumpMessages() {
 
 // One placement step with the frame: the same calls the program makes, in its
 // order, another process's window shown and moved without waiting for it.
-void PlaceWithFrame(const bench::Box& box) {
+void PlaceWithFrame(const gridmodel::Rect& box) {
   ShowWindowAsync(moved, SW_SHOWNORMAL);
   RECT now{};
   GetWindowRect(frame, &now);
@@ -162,8 +195,13 @@ void PlaceWithFrame(const bench::Box& box) {
   PumpMessages();
 }
 
+// The drag window covers the overlay's rectangle: (x, y) in its client area
+// is that far from the overlay's corner on the screen.
+int ColumnAt(int x) { return grid->ColumnAt(grid->Overlay().left + x); }
+int RowAt(int y) { return grid->RowAt(grid->Overlay().top + y); }
+
 void Place(int x, int y) {
-  const bench::Box box = grid->Selection(startCol, startRow, grid->ColumnAt(x), grid->RowAt(y));
+  const gridmodel::Rect box = grid->Selection(startCol, startRow, ColumnAt(x), RowAt(y));
   if (frame != nullptr)
     PlaceWithFrame(box);
   else
@@ -175,8 +213,8 @@ LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);
-      startCol = grid->ColumnAt(x);
-      startRow = grid->RowAt(y);
+      startCol = ColumnAt(x);
+      startRow = RowAt(y);
       if (frame != nullptr) ShowWindow(frame, SW_SHOWNOACTIVATE);
       return 0;
     case WM_MOUSEMOVE:
@@ -189,6 +227,53 @@ LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+bool DrawPicture(int width, int height, int columns, int rows);
+int nextColumns = 0, nextRows = 0;  // the picture a click draws
+
+LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_LBUTTONUP && nextColumns > 0) {
+    DrawPicture(pictureWidth, pictureHeight, nextColumns, nextRows);
+    nextColumns = 0;
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    return 0;
+  }
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    // In bands: GDI converts a blit's whole source to the window's 32 bits
+    // first, and a desktop-sized buffer made for it costs more than the
+    // conversion.
+    constexpr int kBand = 64;
+    const RECT& dirty = ps.rcPaint;
+    for (LONG y = dirty.top; y < dirty.bottom; y += kBand)
+      BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min<LONG>(kBand, dirty.bottom - y),
+             pictureDc, dirty.left, y, SRCCOPY);
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The picture the overlay shows, drawn in advance, left selected into a
+// memory DC for the program's life.
+bool DrawPicture(int width, int height, int columns, int rows) {
+  // The picture before goes first, as a rebuild lets it go.
+  if (pictureDc != nullptr) {
+    DeleteDC(pictureDc);
+    DeleteObject(picture);
+  }
+  pictureDc = CreateCompatibleDC(nullptr);
+  picture = bench::MakePicture(pictureDc, width, height);
+  if (pictureDc == nullptr || picture == nullptr) return false;
+  SelectObject(pictureDc, picture);
+  bench::DrawGrid(pictureDc, width, height, columns, rows, kGridLine, kGridBack);
+  pictureWidth = width;
+  pictureHeight = height;
+  return true;
 }
 
 HWND MakeWindow(HINSTANCE instance, const char* className, WNDPROC proc, DWORD exStyle, DWORD style,
@@ -225,19 +310,33 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   tray = &icon;
   SetTimer(hidden, kTickTimer, kTickMs, nullptr);
 
-  const RECT work = bench::WorkArea();
-  const bench::Grid cells(__argc == 5 ? std::atoi(__argv[3]) : 1,
-                          __argc == 5 ? std::atoi(__argv[4]) : 1,
-                          GetSystemMetrics(SM_CXVIRTUALSCREEN), work.bottom - work.top);
+  const gridmodel::Grid<> cells(__argc == 5 ? std::atoi(__argv[3]) : 1,
+                                __argc == 5 ? std::atoi(__argv[4]) : 1,
+                                gridmodel::OverlayRect(wintest::ReadDesktop()));
   const bool withFrame = __argc == 5 && std::strcmp(__argv[1], "frame") == 0;
   if (withFrame) {
     frame = MakeFrame(instance, hidden);
     if (frame == nullptr) return 1;
   }
+  if ((__argc == 4 || __argc == 6) && std::strcmp(__argv[1], "show") == 0) {
+    if (__argc == 6) {
+      nextColumns = std::atoi(__argv[4]);
+      nextRows = std::atoi(__argv[5]);
+    }
+    const int left = cells.Overlay().left;
+    if (!DrawPicture(cells.Overlay().width, cells.Overlay().height, std::atoi(__argv[2]), std::atoi(__argv[3])))
+      return 1;
+    gridWindow = MakeWindow(instance, "FloorGrid", GridProc, WS_EX_LAYERED, WS_POPUP,
+                            RECT{left, 0, left + pictureWidth, pictureHeight}, nullptr, hidden);
+    if (gridWindow == nullptr) return 1;
+    SetLayeredWindowAttributes(gridWindow, 0, kGridAlpha, LWA_ALPHA);
+    if (!RegisterHotKey(hidden, kGridHotkey, MOD_ALT, 'W')) return 1;
+  }
   if (__argc == 5 && (withFrame || std::strcmp(__argv[1], "drag") == 0)) {
     moved = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(__argv[2], nullptr, 10)));
     grid = &cells;
-    const RECT r{0, 0, grid->Width(), grid->Height()};
+    const gridmodel::Rect o = grid->Overlay();
+    const RECT r{o.left, o.top, o.left + o.width, o.top + o.height};
     const HWND drag =
         MakeWindow(instance, "FloorDrag", DragProc, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, r);
     if (drag == nullptr) return 1;

@@ -13,6 +13,11 @@
 //   bench_program startup          Program::Start less its pause, split at
 //                                  the pause and at the tray icon, and one
 //                                  rebuild at the overlay's own size
+//   bench_program show REPS        the grid toggle's show taken apart, in
+//                                  its order, the first after start-up and
+//                                  later ones: the height set, the overlay
+//                                  shown (and painted), top and left set,
+//                                  then the messages it left handled
 //
 // Prints "RESULT <key> <product|floor> <ms> ..." lines for scripts/bench.sh.
 
@@ -23,7 +28,6 @@
 #include "overlay/ufakeokno.h"
 #include "platform/win32/window_manager_win.h"
 #include "sim/sim_registry.h"
-#include "toolkit/win32/scoped_win.h"
 #include "toolkit/win32/widgetset_win.h"
 #include "tray/uStart.h"
 
@@ -39,8 +43,9 @@
 #include <string>
 #include <vector>
 #include "clock_win.h"
-#include "tests/wine/basics_win.h"
-#include "tests/wine/poll_win.h"
+#include "grid_picture_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/poll_win.h"
 
 using bench::NowMs;
 
@@ -92,33 +97,9 @@ struct RealProgram {
 // What GDI itself needs to draw this grid into a fresh bitmap.
 void DrawBare(int width, int height, int columns, int rows, COLORREF line, COLORREF back) {
   tmy::win32::MemoryDC dc;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  GdiObject<HBITMAP> dib(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  GdiObject<HBITMAP> dib(bench::MakePicture(dc.Get(), width, height));
   SelectScope bitmapSelected(dc.Get(), dib.Get());
-  GdiObject<HBRUSH> brush(CreateSolidBrush(back));
-  SelectScope brushSelected(dc.Get(), brush.Get());
-  {
-    GdiObject<HPEN> border(CreatePen(PS_SOLID, 1, RGB(0x1F, 0x1F, 0x1F)));
-    SelectScope borderSelected(dc.Get(), border.Get());
-    Rectangle(dc.Get(), 0, 0, width, height);
-  }
-  GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, line));
-  SelectScope penSelected(dc.Get(), pen.Get());
-  const double cw = static_cast<double>(width) / columns, ch = static_cast<double>(height) / rows;
-  double y = 0;
-  for (int r = 0; r < rows; ++r, y += ch) {
-    double x = 0;
-    for (int c = 0; c < columns; ++c, x += cw)
-      RoundRect(dc.Get(), Round(x), Round(y), Round(x + cw), Round(y + ch), 10, 10);
-  }
-  GdiFlush();
+  bench::DrawGrid(dc.Get(), width, height, columns, rows, line, back);
 }
 
 int Rebuild(int reps) {
@@ -163,7 +144,7 @@ int Rebuild(int reps) {
 
 // ---------------------------------------------------------------- placement
 
-using wintest::UniqueHandle;
+using tmy::win32::UniqueHandle;
 
 // Wine's notepad, ended when dropped.
 class Notepad {
@@ -175,8 +156,7 @@ class Notepad {
     char line[] = "notepad.exe";
     if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
       return;
-    CloseHandle(pi.hThread);
-    process_.reset(pi.hProcess);
+    process_ = tmy::win32::ProcessHandleOf(pi);
     WaitForInputIdle(pi.hProcess, 15000);
     for (int i = 0; i < 1500 && window_ == nullptr; ++i) {
       Sleep(10);
@@ -184,7 +164,7 @@ class Notepad {
     }
   }
   ~Notepad() {
-    if (process_) TerminateProcess(process_.get(), 0);
+    if (process_) TerminateProcess(process_.Get(), 0);
   }
   Notepad(const Notepad&) = delete;
   Notepad& operator=(const Notepad&) = delete;
@@ -382,6 +362,35 @@ int Startup() {
   return 0;
 }
 
+// ------------------------------------------------------------------ show
+
+int Show(int reps) {
+  Results results;
+  RealProgram<> real;
+  tmy::Program& p = real.program;
+  p.Start();
+  p.Application.ProcessMessages();
+  tmy::TForm1& overlay = *p.Form1;
+  for (int rep = 0; rep <= reps; ++rep) {
+    const std::string key = rep == 0 ? "show_inside_first" : "show_inside";
+    // The steps of the toggle's show with re-placing, in its order.
+    const tmy::Monitor first = p.wm.Monitors()[0];
+    results.Add(key + "_height", "product",
+                Time([&] { overlay.SetHeight(first.workArea.Height()); }));
+    results.Add(key + "_show", "product", Time([&] { overlay.Show(); }));
+    results.Add(key + "_place", "product", Time([&] {
+                  overlay.SetTop(0);
+                  overlay.SetLeft(p.wm.VirtualScreenLeft());
+                }));
+    results.Add(key + "_pump", "product", Time([&] { p.Application.ProcessMessages(); }));
+    p.fStart->ToggleGrid(true);
+    p.Application.ProcessMessages();
+    Sleep(300);
+  }
+  results.Print();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -390,6 +399,7 @@ int main(int argc, char** argv) {
   if (mode == "rebuild" && reps > 0) return Rebuild(reps);
   if (mode == "placement" && reps > 0) return Placement(reps);
   if (mode == "startup") return Startup();
-  std::fprintf(stderr, "usage: bench_program rebuild|placement REPS | startup\n");
+  if (mode == "show" && reps > 0) return Show(reps);
+  std::fprintf(stderr, "usage: bench_program rebuild|placement|show REPS | startup\n");
   return 2;
 }

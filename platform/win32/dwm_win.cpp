@@ -25,8 +25,8 @@ DwmApi::DwmApi(const char* module)
   if (!module_) return;
   // void (*)() converts to and from any function pointer type without a
   // warning about the mismatch.
-  getWindowAttribute_ = reinterpret_cast<WindowAttributeQuery>(reinterpret_cast<void (*)()>(
-      GetProcAddress(module_.get(), "DwmGetWindowAttribute")));
+  getWindowAttribute_ = reinterpret_cast<WindowAttributeQuery>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module_.Get(), "DwmGetWindowAttribute")));
 }
 
 }  // namespace tmy::win32

@@ -2,12 +2,10 @@
 // time, so the program still starts on a system without it.
 #pragma once
 
-#include <memory>
-#include <type_traits>
-
 #include <windows.h>
 
 #include "platform/types.h"
+#include "platform/win32/scoped_win.h"
 
 namespace tmy::win32 {
 
@@ -28,10 +26,7 @@ class DwmApi {
   WindowAttributeQuery GetWindowAttribute() const { return getWindowAttribute_; }
 
  private:
-  struct ModuleDeleter {
-    void operator()(HMODULE module) const { FreeLibrary(module); }
-  };
-  std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleDeleter> module_;
+  UniqueModule module_;
   WindowAttributeQuery getWindowAttribute_ = nullptr;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/win32/window_manager_win.h"
 
 #include <memory>
-#include <type_traits>
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include "platform/win32/dwm_win.h"
+#include "platform/win32/scoped_win.h"
 
 // <windows.h> renames GetWindowText to its A/W form, which would rename the
 // interface's operation of the same name here.
@@ -26,11 +26,6 @@ Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 bool OfAnotherThread(HWND window) {
   return GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId();
 }
-
-struct RegionDeleter {
-  void operator()(HRGN region) const { DeleteObject(region); }
-};
-using RegionPtr = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   auto& monitors = *reinterpret_cast<std::vector<Monitor>*>(list);
@@ -97,6 +92,10 @@ void Win32WindowManager::ShowWindow(WindowHandle window, int command) {
     ::ShowWindow(ToHwnd(window), command);
 }
 
+bool Win32WindowManager::IsRestored(WindowHandle window) {
+  return !IsIconic(ToHwnd(window)) && !IsZoomed(ToHwnd(window));
+}
+
 bool Win32WindowManager::GetWindowRect(WindowHandle window, Rect& rect) {
   RECT r{};
   if (!::GetWindowRect(ToHwnd(window), &r)) return false;
@@ -118,11 +117,11 @@ Margins Win32WindowManager::GetFrameMargins(WindowHandle window) {
 
 void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                                         bool redraw) {
-  RegionPtr region(CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse));
+  GdiObject<HRGN> region(CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse));
   if (!region) return;
   // Once set, the region belongs to the system; it is ours to delete only
   // when the window refused it.
-  if (SetWindowRgn(ToHwnd(window), region.get(), redraw ? TRUE : FALSE)) region.release();
+  if (SetWindowRgn(ToHwnd(window), region.Get(), redraw ? TRUE : FALSE)) region.Release();
 }
 
 std::uint32_t Win32WindowManager::WindowProcessId(WindowHandle window) {
@@ -132,6 +131,14 @@ std::uint32_t Win32WindowManager::WindowProcessId(WindowHandle window) {
 }
 
 std::uint32_t Win32WindowManager::CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool Win32WindowManager::GetCursorPos(int& x, int& y) {
+  POINT p{};
+  if (!::GetCursorPos(&p)) return false;
+  x = p.x;
+  y = p.y;
+  return true;
+}
 
 Rect Win32WindowManager::GetWorkArea() {
   RECT r{};

@@ -26,6 +26,7 @@ class Win32WindowManager : public WindowManager {
   bool IsWindow(WindowHandle window) override;
   bool IsWindowVisible(WindowHandle window) override;
   void ShowWindow(WindowHandle window, int command) override;
+  bool IsRestored(WindowHandle window) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
@@ -34,6 +35,7 @@ class Win32WindowManager : public WindowManager {
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override;
 
+  bool GetCursorPos(int& x, int& y) override;
   Rect GetWorkArea() override;
   bool IsScreenSaverRunning() override;
   int VirtualScreenLeft() override;

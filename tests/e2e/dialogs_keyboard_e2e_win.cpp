@@ -87,13 +87,27 @@ AboutBox FindAbout(Tilemoory& app) {
   return a;
 }
 
-HWND FindHelp(Tilemoory& app) {
+// A box the system runs for the program (the help box, the colour chooser):
+// a visible dialog other than `except`.
+HWND FindSystemBox(Tilemoory& app, HWND except = nullptr) {
   HWND box = nullptr;
   WaitUntil([&] {
-    box = FindTopLevel(app.Pid(), [](HWND h) { return IsWindowVisible(h) && ClassOf(h) == "#32770"; });
+    box = FindTopLevel(app.Pid(), [except](HWND h) {
+      return h != except && IsWindowVisible(h) && ClassOf(h) == "#32770";
+    });
     return box != nullptr;
   });
   return box;
+}
+
+HWND FindHelp(Tilemoory& app) { return FindSystemBox(app); }
+
+// What an installer and taskkill send: a close to every window of the
+// program's form class titled as its main form (the overlay shares it).
+void CloseLikeAnInstaller() {
+  HWND h = nullptr;
+  while ((h = FindWindowExA(nullptr, h, "TilemooryForm", "Tile Moor")) != nullptr)
+    PostMessageA(h, WM_CLOSE, 0, 0);
 }
 
 bool Gone(HWND window) { return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }); }
@@ -200,6 +214,105 @@ TEST_F(DialogKeyboard, SettingsThenHelpBothWorkAfterwards) {
   ASSERT_TRUE(Gone(help)) << "Enter did not close the help box";
   ASSERT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the help box closed"));
   ConfirmSettings(s);
+}
+
+// A held key presses once: held on the About box's Ok, it closes the box,
+// and its repeats do not reach the settings dialog beneath, whose focus is
+// on the colour button.
+TEST_F(DialogKeyboard, AHeldKeyPressesOnceAndNothingBeneath) {
+  for (const WORD key : {WORD{VK_SPACE}, WORD{VK_RETURN}}) {
+    SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
+    SettingsBox s;
+    ASSERT_TRUE(OpenSettings(s));
+    AboutBox a;
+    ASSERT_TRUE(OpenAbout(a));
+    // The system's auto-repeat: further key-downs before the key-up.
+    for (int i = 0; i < 4; ++i) KeyDown(key);
+    KeyUp(key);
+    EXPECT_TRUE(Gone(a.window)) << "the About box did not close";
+    ASSERT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the About box closed"));
+    EXPECT_EQ(FindTopLevel(App().Pid(), [](HWND h) { return IsWindowVisible(h) && ClassOf(h) == "#32770"; }),
+              nullptr)
+        << "a repeat pressed the colour button beneath";
+    App().Settle();
+  }
+}
+
+// The colour chooser is modal to the settings dialog: a help box opened and
+// closed meanwhile leaves the dialog disabled, so OK cannot be pressed behind
+// the chooser.
+TEST_F(DialogKeyboard, AHelpBoxClosingUnderTheColourChooserLeavesTheSettingsDisabled) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  Chord({VK_SPACE});
+  const HWND chooser = FindSystemBox(App());
+  ASSERT_NE(chooser, nullptr) << "Space on the colour button opened no chooser";
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(s.window); }))
+      << "the chooser leaves the settings dialog enabled";
+  ASSERT_TRUE(App().Choose(MenuItem::Help));
+  const HWND help = FindSystemBox(App(), chooser);
+  ASSERT_NE(help, nullptr) << "no help box; visible:" << Describe(VisibleTopLevelWindows(App().Pid()));
+  PostMessageA(help, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(help); })) << "the help box did not close";
+  // Once the box's window is gone, the program finishes closing it before it
+  // answers a message again.
+  DWORD_PTR unused = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(s.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &unused));
+  ASSERT_TRUE(IsWindowVisible(chooser)) << "the chooser went with the help box";
+  EXPECT_FALSE(IsWindowEnabled(s.window)) << "the settings dialog takes input behind the chooser";
+}
+
+// A logoff that another program cancelled (the end of the session with
+// FALSE) leaves the program running as before.
+TEST_F(DialogKeyboard, ACancelledLogoffLeavesTheProgramRunning) {
+  for (HWND h : TopLevelWindows(App().Pid()))
+    SendMessageTimeoutA(h, WM_ENDSESSION, FALSE, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+  ASSERT_TRUE(App().Proc().Running()) << "the program ended";
+  SettingsBox s;
+  EXPECT_TRUE(OpenSettings(s)) << "the program does not answer its menu any more";
+}
+
+// A close of the main form (an installer, taskkill), or Exit, while a box
+// that the system runs is open: the program ends at once all the same.
+TEST(ClosingUnderABox, TheProgramEndsWhateverBoxIsOpen) {
+  struct Case {
+    const char* name;
+    std::function<::testing::AssertionResult(Tilemoory&)> open;
+    std::function<void(Tilemoory&)> end;
+  };
+  const auto helpBox = [](Tilemoory& app) -> ::testing::AssertionResult {
+    if (auto chosen = app.Choose(MenuItem::Help); !chosen) return chosen;
+    if (FindHelp(app) == nullptr) return ::testing::AssertionFailure() << "no help box";
+    return ::testing::AssertionSuccess();
+  };
+  const auto close = [](Tilemoory&) { CloseLikeAnInstaller(); };
+  const Case cases[] = {
+      {"help box, closed", helpBox, close},
+      {"colour chooser, closed",
+       [](Tilemoory& app) -> ::testing::AssertionResult {
+         if (auto chosen = app.Choose(MenuItem::Settings); !chosen) return chosen;
+         const SettingsBox s = FindSettings(app);
+         if (s.colour == nullptr) return ::testing::AssertionFailure() << "no settings dialog";
+         const Rect r = ClientRectOnScreen(s.colour);
+         Click({r.left + r.width / 2, r.top + r.height / 2});
+         if (FindSystemBox(app) == nullptr) return ::testing::AssertionFailure() << "no colour chooser";
+         return ::testing::AssertionSuccess();
+       },
+       close},
+      {"tray menu, closed", [](Tilemoory& app) { return app.OpenMenu(); }, close},
+      {"help box, Exit", helpBox, [](Tilemoory& app) { EXPECT_TRUE(app.Choose(MenuItem::Exit)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CleanRegistry registry;
+    Tilemoory app;
+    ASSERT_TRUE(app.WaitReady());
+    ASSERT_TRUE(c.open(app));
+    c.end(app);
+    EXPECT_TRUE(app.Proc().WaitExit()) << "the program still runs; its windows:"
+                                       << Describe(VisibleTopLevelWindows(app.Pid()));
+    EXPECT_FALSE(KeyExists(kSettingsKey)) << "the program saved its settings";
+  }
 }
 
 }  // namespace

@@ -14,33 +14,10 @@ struct Cell {
   int col, row;
 };
 
-// Two moves inside the cell: a late echo of the pointer warp then lands in
-// the same cell.
-void MoveToCell(const Grid& grid, Cell c) {
-  MoveMouse(grid.CellPoint(c.col, c.row));
-  MoveMouse(grid.CellPoint(c.col, c.row, 3, 2));
-}
+void MoveToCell(const Grid& grid, Cell c) { e2e::MoveToCell(grid, c.col, c.row); }
 
-class Drag : public SharedProgramTest {
+class Drag : public NotepadTargetTest {
  protected:
-  void SetUp() override {
-    SharedProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    notepad_ = std::make_unique<Notepad>(TestName());
-    ASSERT_TRUE(notepad_->Ready()) << "notepad did not open";
-    notepad_->Place(kHome);
-    ASSERT_EQ(notepad_->Bounds(), kHome);
-    ASSERT_TRUE(notepad_->BringToFront());
-    ASSERT_TRUE(WaitUntil([&] { return TrayHint() == notepad_->WindowTitle(); }))
-        << "the tray hint did not become the target's title \"" << notepad_->WindowTitle()
-        << "\"; it is \"" << TrayHint().value_or("(no tooltip)") << "\"";
-  }
-  void TearDown() override {
-    ReleaseAll();
-    SharedProgramTest::TearDown();
-    notepad_.reset();
-  }
-
   // Presses at `from`, moves through `path` and checks after every move that
   // notepad and the preview frame cover the selection.
   void DragOver(Cell from, const std::vector<Cell>& path) {
@@ -77,17 +54,6 @@ class Drag : public SharedProgramTest {
     const HWND frame = App().PreviewFrame();
     EXPECT_TRUE(frame == nullptr || !IsWindowVisible(frame)) << "the preview frame stayed";
   }
-
-  void UndoAndExpect(const Rect& want) {
-    Tilemoory::PressUndo();
-    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
-        << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << want;
-  }
-
-  static constexpr Rect kHome{210, 170, 430, 290};
-  const Desktop desktop_ = ReadDesktop();
-  const Grid grid_{12 * desktop_.monitors, desktop_};
-  std::unique_ptr<Notepad> notepad_;
 };
 
 TEST_F(Drag, PlacesTheTargetOnEverySelectionAndUndoPutsItBack) {

@@ -43,6 +43,37 @@ class SharedProgramTest : public ::testing::Test {
   static inline bool ready_ = false;
 };
 
+// A suite that places notepad with the grid: each test opens one at kHome,
+// in front and taken as the target, on the default grid of this desktop.
+class NotepadTargetTest : public SharedProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override {
+    ReleaseAll();
+    SharedProgramTest::TearDown();
+    notepad_.reset();
+  }
+
+  void UndoAndExpect(const Rect& want) {
+    Tilemoory::PressUndo();
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << want;
+  }
+
+  static constexpr Rect kHome{210, 170, 430, 290};
+  const Desktop desktop_ = ReadDesktop();
+  const Grid grid_{12 * desktop_.monitors, desktop_};
+  std::unique_ptr<Notepad> notepad_;
+};
+
+
+// Points at a cell with two moves inside it: a late echo of the pointer warp
+// then lands in the same cell.
+inline void MoveToCell(const Grid& grid, int col, int row) {
+  MoveMouse(grid.CellPoint(col, row));
+  MoveMouse(grid.CellPoint(col, row, 3, 2));
+}
+
 // Keeps a screenshot of the moment a test first fails, its file named after
 // `prefix` and the test.
 class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
@@ -64,14 +95,6 @@ class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
   bool saved_ = false;
 };
 
-// The name of the running test, for files and windows named after it.
-inline std::string TestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '-';
-  return name;
-}
 
 // Shows the grid with Alt+W and waits until it is in front at `where` and
 // a tracking tick has made it topmost, so that no later tick changes the
@@ -101,6 +124,28 @@ inline ::testing::AssertionResult WaitForTick(Tilemoory& app) {
   if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "the shown overlay was not made topmost again by a tracking tick";
+}
+
+// The name of the running test, for files and windows named after it.
+inline std::string TestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '-';
+  return name;
+}
+
+inline void NotepadTargetTest::SetUp() {
+  SharedProgramTest::SetUp();
+  if (HasFatalFailure()) return;
+  notepad_ = std::make_unique<Notepad>(TestName());
+  ASSERT_TRUE(notepad_->Ready()) << "notepad did not open";
+  notepad_->Place(kHome);
+  ASSERT_EQ(notepad_->Bounds(), kHome);
+  ASSERT_TRUE(notepad_->BringToFront());
+  ASSERT_TRUE(WaitUntil([&] { return TrayHint() == notepad_->WindowTitle(); }))
+      << "the tray hint did not become the target's title \"" << notepad_->WindowTitle()
+      << "\"; it is \"" << TrayHint().value_or("(no tooltip)") << "\"";
 }
 
 }  // namespace e2e

@@ -8,7 +8,7 @@
 // Expected geometry comes from the desktop itself, never from the product.
 //
 // One header; the parts live by what they drive: harness_desktop_win.cpp
-// (geometry, monitors, screen, taskbar, menus), harness_input_win.cpp,
+// (screen, taskbar, tooltips, menus), harness_input_win.cpp,
 // harness_windows_win.cpp (processes, windows, notepad, tilemoory.exe) and
 // harness_registry_win.cpp.
 #pragma once
@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,8 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "basics_win.h"
-#include "poll_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/basics_win.h"
+#include "testing/desktop_win.h"
+#include "testing/grid_model.h"
+#include "testing/poll_win.h"
 
 namespace e2e {
 
@@ -36,67 +41,46 @@ inline constexpr Ms kPatience{10000};
 
 using wintest::Quoted;
 
-// Polls `condition` until it holds or `limit` has passed. True when it held.
-// Nothing is taken from this thread's queue, where HeldHotKey looks.
+// How many times longer than at native speed any wait may last: the
+// E2E_SLOWDOWN of the environment, set where the program under test runs
+// under an emulator, else 1.
+inline int Slowdown() {
+  static const int factor = [] {
+    const char* value = std::getenv("E2E_SLOWDOWN");
+    return std::max(1, value != nullptr ? std::atoi(value) : 1);
+  }();
+  return factor;
+}
+
+// False where the program under test runs under qemu-user (E2E_EMULATED
+// set): its addresses are not the host's, at which Wine reads and writes
+// another process's memory, so a message whose argument points into the
+// program (a tooltip's text) cannot be read from here.
+inline bool ProgramMemoryReachable() { return std::getenv("E2E_EMULATED") == nullptr; }
+
+// Polls `condition` until it holds or `limit` (times Slowdown) has passed.
+// True when it held. Nothing is taken from this thread's queue, where
+// HeldHotKey looks.
 inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatience) {
-  return poll::Until(condition, limit);
+  return poll::Until(condition, limit * Slowdown());
 }
 
 // ---------------------------------------------------------------- handles
 
-using wintest::UniqueHandle;
-
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+using tmy::win32::UniqueHandle;
+using tmy::win32::UniqueKey;
 
 // --------------------------------------------------------------- geometry
 
-struct Rect {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const Rect&) const = default;
-  bool Contains(POINT p) const {
-    return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
-  }
-};
-std::ostream& operator<<(std::ostream& out, const Rect& r);
-
-Rect ToRect(const RECT& r);
-
-// What the desktop reports: the width of all monitors together, the primary
-// work area, the first monitor's bounds and the number of monitors.
-struct Desktop {
-  int virtualWidth = 0;
-  Rect workArea;
-  Rect firstMonitor;
-  int monitors = 0;
-};
-Desktop ReadDesktop();
-
-// The grid a column count gives on this desktop, worked out from the
-// desktop's geometry: columns across the virtual width, rows down the work
-// area, edges at the rounded running sums of the cell sizes.
-class Grid {
- public:
-  Grid(int columns, const Desktop& desktop);
-
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
-  // Edge k, 0 <= k <= Columns() (Rows()): the left (top) edge of column
-  // (row) k in overlay pixels; the last one is the far side.
-  int ColumnEdge(int k) const { return colEdges_[k]; }
-  int RowEdge(int k) const { return rowEdges_[k]; }
-  // A point well inside the cell, nudged by (dx, dy) pixels.
-  POINT CellPoint(int col, int row, int dx = 0, int dy = 0) const;
-  // The rectangle the selection spanned by two cells gives the target.
-  Rect Selection(int col0, int row0, int col1, int row1) const;
-
- private:
-  int columns_, rows_;
-  double colWidth_, rowHeight_;
-  std::vector<int> colEdges_, rowEdges_;
-};
+// Rectangles, the desktop and the grid it gives are the shared model's
+// (testing/grid_model.h): Grid(count, ReadDesktop()) is the grid a grid
+// count gives here, its points POINTs.
+using gridmodel::Desktop;
+using gridmodel::OverlayRect;
+using gridmodel::Rect;
+using Grid = gridmodel::Grid<POINT>;
+using wintest::ReadDesktop;
+using wintest::ToRect;
 
 // ------------------------------------------------------------- processes
 
@@ -111,9 +95,9 @@ class Process {
   Process& operator=(Process&&);
   ~Process();
 
-  bool Started() const { return process_ != nullptr; }
+  bool Started() const { return static_cast<bool>(process_); }
   DWORD Id() const { return id_; }
-  HANDLE Handle() const { return process_.get(); }
+  HANDLE Handle() const { return process_.Get(); }
   bool Running() const;
   bool WaitExit(Ms limit = kPatience) const;
   void Terminate();
@@ -228,6 +212,10 @@ bool TrayIconShown();
 // The hint (tooltip text) of the notification icon drawn at TrayIconPoint,
 // read from the shell's tooltip; nullopt if there is no such tooltip.
 std::optional<std::string> TrayHint();
+// The text of a tooltip window's first tool, or with `at` (in the tooltip
+// owner's client coordinates) of its first tool covering that point. The
+// tooltip's process may be 32-bit or 64-bit, whatever this driver is.
+std::optional<std::string> ToolTipText(HWND tip, std::optional<POINT> at = std::nullopt);
 
 // The visible popup menu (class "#32768"), or 0.
 HWND VisibleMenu();
@@ -301,6 +289,12 @@ class Notepad {
 enum class MenuItem { ShowGrid, Undo, Settings, Help, About, Exit };
 inline constexpr size_t kMenuItems = 6;
 const char* ToString(MenuItem item);
+
+// The program under test: TILEMOORY_EXE from the environment when set, so
+// that a 64-bit driver can test the 32-bit program (a 32-bit driver is far
+// slower where 32-bit code runs only under emulation), else the program
+// built with this driver.
+std::string ProgramPath();
 
 // The running tilemoory.exe.
 class Tilemoory {

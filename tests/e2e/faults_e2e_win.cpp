@@ -24,10 +24,10 @@ constexpr const char* kStallClass = "TilemooryE2EStall";
 class StallableWindow {
  public:
   explicit StallableWindow(std::string title) : title_(std::move(title)) {
-    resume_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    resume_.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     UniqueHandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    thread_ = std::thread([this, ready = created.get()] { Run(ready); });
-    WaitForSingleObject(created.get(), static_cast<DWORD>(kPatience.count()));
+    thread_ = std::thread([this, ready = created.Get()] { Run(ready); });
+    WaitForSingleObject(created.Get(), static_cast<DWORD>(kPatience.count()));
   }
   ~StallableWindow() {
     Resume();
@@ -41,17 +41,17 @@ class StallableWindow {
   const std::string& WindowTitle() const { return title_; }
   // The thread blocks as soon as it takes this message from its queue.
   void Stall() {
-    ResetEvent(resume_.get());
+    ResetEvent(resume_.Get());
     PostMessageA(window_, WMAPP_STALL, 0, 0);
   }
-  void Resume() { SetEvent(resume_.get()); }
+  void Resume() { SetEvent(resume_.Get()); }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WMAPP_STALL) {
       auto* self = reinterpret_cast<StallableWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
       // Bounded, so that a failing test cannot leave the run hanging.
-      WaitForSingleObject(self->resume_.get(), 60000);
+      WaitForSingleObject(self->resume_.Get(), 60000);
       return 0;
     }
     if (msg == WM_DESTROY) PostQuitMessage(0);

@@ -1,11 +1,10 @@
-// The desktop: its geometry and monitors, the grid it gives, screen pixels,
-// the taskbar with its notification icon, and popup menus on screen.
+// The desktop: screen pixels, the taskbar with its notification icon,
+// tooltip texts, and popup menus on screen.
 #include "e2e_harness_win.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "harness_detail_win.h"
@@ -15,88 +14,17 @@ namespace e2e {
 using detail::ForEachTopLevel;
 using detail::Narrow;
 using detail::RemoteBuffer;
+using tmy::win32::GdiObject;
+using tmy::win32::MemoryDC;
+using tmy::win32::SelectScope;
+using tmy::win32::UniqueFind;
+using tmy::win32::WindowDC;
 using wintest::TopDown32;
 using wintest::WindowsPath;
-
-// --------------------------------------------------------------- geometry
-
-std::ostream& operator<<(std::ostream& out, const Rect& r) {
-  return out << "(left " << r.left << ", top " << r.top << ", " << r.width << " x " << r.height
-             << ")";
-}
-
-Rect ToRect(const RECT& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-Desktop ReadDesktop() {
-  Desktop d;
-  d.virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  d.workArea = ToRect(work);
-  d.monitors = GetSystemMetrics(SM_CMONITORS);
-  // The first monitor is the primary one, which always has the origin.
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
-  d.firstMonitor = ToRect(info.rcMonitor);
-  return d;
-}
-
-Grid::Grid(int columns, const Desktop& desktop)
-    : columns_(columns),
-      rows_(columns / std::max(desktop.monitors, 1)),
-      colWidth_(static_cast<double>(desktop.virtualWidth) / columns_),
-      rowHeight_(static_cast<double>(desktop.workArea.height) / rows_) {
-  // Running sums, as a person with a ruler would lay the cells side by side;
-  // nearbyint rounds halves to the even neighbour.
-  double x = 0;
-  for (int c = 0; c <= columns_; ++c, x += colWidth_)
-    colEdges_.push_back(static_cast<int>(std::nearbyint(x)));
-  double y = 0;
-  for (int r = 0; r <= rows_; ++r, y += rowHeight_)
-    rowEdges_.push_back(static_cast<int>(std::nearbyint(y)));
-}
-
-POINT Grid::CellPoint(int col, int row, int dx, int dy) const {
-  return {(colEdges_[col] + colEdges_[col + 1]) / 2 + dx,
-          (rowEdges_[row] + rowEdges_[row + 1]) / 2 + dy};
-}
-
-Rect Grid::Selection(int col0, int row0, int col1, int row1) const {
-  const int left = std::min(col0, col1), right = std::max(col0, col1);
-  const int top = std::min(row0, row1), bottom = std::max(row0, row1);
-  return {colEdges_[left], rowEdges_[top],
-          static_cast<int>(std::nearbyint((right - left + 1) * colWidth_)),
-          static_cast<int>(std::nearbyint((bottom - top + 1) * rowHeight_))};
-}
 
 // ----------------------------------------------------------------- screen
 
 namespace {
-
-struct ScreenDc {
-  HDC dc = GetDC(nullptr);
-  ~ScreenDc() { ReleaseDC(nullptr, dc); }
-};
-struct MemoryDc {
-  HDC dc;
-  explicit MemoryDc(HDC like) : dc(CreateCompatibleDC(like)) {}
-  ~MemoryDc() { DeleteDC(dc); }
-};
-struct Selected {
-  HDC dc;
-  HGDIOBJ old;
-  Selected(HDC d, HGDIOBJ o) : dc(d), old(SelectObject(d, o)) {}
-  ~Selected() { SelectObject(dc, old); }
-};
-struct Dib {
-  HBITMAP bitmap = nullptr;
-  ~Dib() {
-    if (bitmap) DeleteObject(bitmap);
-  }
-};
 
 std::string ShotDirectory() { return WindowsPath(E2E_SHOT_DIR); }
 
@@ -106,17 +34,17 @@ Screenshot Screenshot::Take() {
   Screenshot shot;
   shot.width_ = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   shot.height_ = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  ScreenDc screen;
-  MemoryDc memory(screen.dc);
+  const WindowDC screen(nullptr);
+  const MemoryDC memory(screen.Get());
   BITMAPINFO info{};
   info.bmiHeader = TopDown32(shot.width_, shot.height_);
   void* bits = nullptr;
-  Dib dib;
-  dib.bitmap = CreateDIBSection(screen.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib.bitmap == nullptr) return shot;
+  const GdiObject<HBITMAP> dib(
+      CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dib) return shot;
   {
-    Selected select(memory.dc, dib.bitmap);
-    BitBlt(memory.dc, 0, 0, shot.width_, shot.height_, screen.dc,
+    const SelectScope select(memory.Get(), dib.Get());
+    BitBlt(memory.Get(), 0, 0, shot.width_, shot.height_, screen.Get(),
            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), SRCCOPY);
   }
   GdiFlush();
@@ -145,12 +73,11 @@ std::set<int> BrightColumns(const Screenshot& shot, int y, int from, int to, int
 void ClearScreens() {
   const std::string dir = ShotDirectory();
   WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA((dir + "\\*.bmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const UniqueFind search(FindFirstFileA((dir + "\\*.bmp").c_str(), &found));
+  if (!search) return;
   do {
     DeleteFileA((dir + "\\" + found.cFileName).c_str());
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
 }
 
 std::string SaveScreen(const std::string& name) {
@@ -188,11 +115,13 @@ const std::vector<unsigned>& EmptyTrayPixels() {
 
 bool TrayIconShown() { return TrayIconPixels() != EmptyTrayPixels(); }
 
+// ---------------------------------------------------------------- tooltips
+
 namespace {
 
 // TTTOOLINFOW as a process with pointers of type Ptr lays it out: the
-// shell may be of the other kind than this program, as a 64-bit explorer is
-// under a 32-bit one.
+// tooltip's process may be of the other kind than this driver, as a 64-bit
+// explorer is under a 32-bit driver, or a 32-bit program under a 64-bit one.
 template <typename Ptr>
 struct ToolInfo {
   UINT cbSize, uFlags;
@@ -204,12 +133,18 @@ struct ToolInfo {
 bool IsWow64(DWORD pid) {
   UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   BOOL wow64 = FALSE;
-  return process && IsWow64Process(process.get(), &wow64) && wow64;
+  return process && IsWow64Process(process.Get(), &wow64) && wow64;
 }
 
-// The text of the tool of `tip` that covers `icon`, if it has one.
+// A 32-bit process on a 64-bit system runs under WOW64; one that does not,
+// there, is 64-bit.
+bool Is64Bit(DWORD pid) {
+  const bool system64 = sizeof(void*) == 8 || IsWow64(GetCurrentProcessId());
+  return system64 && !IsWow64(pid);
+}
+
 template <typename Ptr>
-std::optional<std::string> ToolText(HWND tip, POINT icon) {
+std::optional<std::string> ToolText(HWND tip, std::optional<POINT> at) {
   constexpr size_t kChars = 1024;
   using Info = ToolInfo<Ptr>;
   RemoteBuffer remote(ProcessOf(tip), sizeof(Info) + kChars * sizeof(wchar_t));
@@ -220,7 +155,7 @@ std::optional<std::string> ToolText(HWND tip, POINT icon) {
       !SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote.At(0))) ||
       !remote.Read(0, &ti, sizeof ti))
     return std::nullopt;
-  if (!PtInRect(&ti.rect, icon)) return std::nullopt;
+  if (at && !PtInRect(&ti.rect, *at)) return std::nullopt;
   std::vector<wchar_t> text(kChars, L'\0');
   ti.lpszText = static_cast<Ptr>(reinterpret_cast<UINT_PTR>(remote.At(sizeof ti)));
   if (!remote.Write(0, &ti, sizeof ti) ||
@@ -232,6 +167,11 @@ std::optional<std::string> ToolText(HWND tip, POINT icon) {
 }
 
 }  // namespace
+
+std::optional<std::string> ToolTipText(HWND tip, std::optional<POINT> at) {
+  return Is64Bit(ProcessOf(tip)) ? ToolText<std::uint64_t>(tip, at)
+                                 : ToolText<std::uint32_t>(tip, at);
+}
 
 std::optional<std::string> TrayHint() {
   const HWND bar = Taskbar();
@@ -245,15 +185,8 @@ std::optional<std::string> TrayHint() {
   ForEachTopLevel([&](HWND h) {
     if (ClassOf(h) == TOOLTIPS_CLASSA && GetWindow(h, GW_OWNER) == bar) tips.push_back(h);
   });
-  // A 32-bit program on a 64-bit system runs under WOW64; a shell that does
-  // not, there, is 64-bit.
-  const bool shell64 =
-      sizeof(void*) == 8 || (IsWow64(GetCurrentProcessId()) && !IsWow64(ProcessOf(bar)));
-  for (HWND tip : tips) {
-    const auto text =
-        shell64 ? ToolText<std::uint64_t>(tip, icon) : ToolText<std::uint32_t>(tip, icon);
-    if (text) return text;
-  }
+  for (HWND tip : tips)
+    if (const auto text = ToolTipText(tip, icon)) return text;
   return std::nullopt;
 }
 

@@ -33,12 +33,12 @@ class RemoteBuffer {
                              pid)),
         size_(size) {
     if (process_) {
-      memory_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                               PAGE_READWRITE);
+      memory_ =
+          VirtualAllocEx(process_.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     }
   }
   ~RemoteBuffer() {
-    if (memory_ != nullptr) VirtualFreeEx(process_.get(), memory_, 0, MEM_RELEASE);
+    if (memory_ != nullptr) VirtualFreeEx(process_.Get(), memory_, 0, MEM_RELEASE);
   }
   RemoteBuffer(const RemoteBuffer&) = delete;
   RemoteBuffer& operator=(const RemoteBuffer&) = delete;
@@ -47,11 +47,11 @@ class RemoteBuffer {
   char* At(size_t offset) const { return static_cast<char*>(memory_) + offset; }
   bool Write(size_t offset, const void* data, size_t n) const {
     return offset + n <= size_ &&
-           WriteProcessMemory(process_.get(), At(offset), data, n, nullptr) != 0;
+           WriteProcessMemory(process_.Get(), At(offset), data, n, nullptr) != 0;
   }
   bool Read(size_t offset, void* data, size_t n) const {
     return offset + n <= size_ &&
-           ReadProcessMemory(process_.get(), At(offset), data, n, nullptr) != 0;
+           ReadProcessMemory(process_.Get(), At(offset), data, n, nullptr) != 0;
   }
 
  private:

@@ -29,17 +29,13 @@ std::ostream& operator<<(std::ostream& out, const RegValue& v) {
 
 namespace {
 
-UniqueKey OpenKey(const char* key, REGSAM access) {
-  HKEY h = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, access, &h) != ERROR_SUCCESS) return nullptr;
-  return UniqueKey(h);
-}
+using wintest::OpenUserKey;
 
 UniqueKey CreateKey(const char* key) {
   HKEY h = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_READ | KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS)
-    return nullptr;
+    return {};
   return UniqueKey(h);
 }
 
@@ -66,18 +62,18 @@ void DeleteSettingsKey() {
 }
 
 void DeleteRunValue() {
-  if (UniqueKey run = OpenKey(kRunKey, KEY_SET_VALUE)) RegDeleteValueA(run.get(), kRunValue);
+  if (UniqueKey run = OpenUserKey(kRunKey, KEY_SET_VALUE)) RegDeleteValueA(run.Get(), kRunValue);
 }
 
 }  // namespace
 
 std::optional<RegValue> ReadValue(const char* key, const char* name) {
-  UniqueKey k = OpenKey(key, KEY_QUERY_VALUE);
+  UniqueKey k = OpenUserKey(key, KEY_QUERY_VALUE);
   if (!k) return std::nullopt;
-  return QueryValue(k.get(), name);
+  return QueryValue(k.Get(), name);
 }
 
-bool KeyExists(const char* key) { return OpenKey(key, KEY_QUERY_VALUE) != nullptr; }
+bool KeyExists(const char* key) { return static_cast<bool>(OpenUserKey(key, KEY_QUERY_VALUE)); }
 
 void WriteDword(const char* key, const char* name, DWORD value) {
   RegValue v{REG_DWORD, std::vector<BYTE>(4)};
@@ -86,19 +82,19 @@ void WriteDword(const char* key, const char* name, DWORD value) {
 }
 
 void WriteValue(const char* key, const char* name, const RegValue& value) {
-  if (UniqueKey k = CreateKey(key)) SetValue(k.get(), name, value);
+  if (UniqueKey k = CreateKey(key)) SetValue(k.Get(), name, value);
 }
 
 CleanRegistry::CleanRegistry() {
-  if (UniqueKey k = OpenKey(kSettingsKey, KEY_READ)) {
+  if (UniqueKey k = OpenUserKey(kSettingsKey, KEY_READ)) {
     settings_.emplace();
     char name[256];
     for (DWORD i = 0;; ++i) {
       DWORD length = sizeof name;
-      if (RegEnumValueA(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+      if (RegEnumValueA(k.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
           ERROR_SUCCESS)
         break;
-      if (auto v = QueryValue(k.get(), name)) settings_->push_back({name, *v});
+      if (auto v = QueryValue(k.Get(), name)) settings_->push_back({name, *v});
     }
   }
   run_ = ReadValue(kRunKey, kRunValue);
@@ -115,10 +111,10 @@ CleanRegistry::~CleanRegistry() {
   if (settings_) {
     UniqueKey k = CreateKey(kSettingsKey);
     for (const Saved& s : *settings_)
-      if (k) SetValue(k.get(), s.name.c_str(), s.value);
+      if (k) SetValue(k.Get(), s.name.c_str(), s.value);
   }
   if (run_) {
-    if (UniqueKey k = CreateKey(kRunKey)) SetValue(k.get(), kRunValue, *run_);
+    if (UniqueKey k = CreateKey(kRunKey)) SetValue(k.Get(), kRunValue, *run_);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -30,8 +31,7 @@ Process Process::Start(const std::string& commandLine, WORD show) {
   Process p;
   if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                      &pi)) {
-    CloseHandle(pi.hThread);
-    p.process_.reset(pi.hProcess);
+    p.process_ = tmy::win32::ProcessHandleOf(pi);
     p.id_ = pi.dwProcessId;
   }
   return p;
@@ -49,17 +49,17 @@ Process& Process::operator=(Process&& other) {
 Process::~Process() { Terminate(); }
 
 bool Process::Running() const {
-  return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+  return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
 }
 
 bool Process::WaitExit(Ms limit) const {
   return !process_ ||
-         WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+         WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
 }
 
 void Process::Terminate() {
   if (Running()) {
-    TerminateProcess(process_.get(), 1);
+    TerminateProcess(process_.Get(), 1);
     WaitExit();
   }
 }
@@ -231,7 +231,12 @@ const char* ToString(MenuItem item) {
   return "?";
 }
 
-Tilemoory::Tilemoory() : process_(Process::Start(Quoted(WindowsPath(TILEMOORY_EXE)))) {}
+std::string ProgramPath() {
+  const char* chosen = std::getenv("TILEMOORY_EXE");
+  return WindowsPath(chosen != nullptr && *chosen != '\0' ? chosen : TILEMOORY_EXE);
+}
+
+Tilemoory::Tilemoory() : process_(Process::Start(Quoted(ProgramPath()))) {}
 
 Tilemoory::~Tilemoory() {
   ReleaseAll();

@@ -39,17 +39,17 @@ TEST_P(HostileSettings, StartsAndShowsAUsableGrid) {
   const Desktop desktop = ReadDesktop();
   const Grid grid(c.columns, desktop);
   ASSERT_TRUE(ShowGridWithHotkey(app, grid.CellPoint(0, 0)));
-  EXPECT_EQ(WindowRect(app.Overlay()), (Rect{0, 0, desktop.virtualWidth, desktop.workArea.height}));
+  EXPECT_EQ(WindowRect(app.Overlay()), grid.Overlay());
 
   // The cell outlines cross the first row exactly at the expected edges.
   const int y = grid.RowEdge(1) / 2;
   std::set<int> want;
   for (int k = 0; k <= c.columns; ++k)
     for (int x : {grid.ColumnEdge(k) - 1, grid.ColumnEdge(k)})
-      if (x >= 0 && x < desktop.virtualWidth) want.insert(x);
+      if (x >= 0 && x < desktop.virtualScreen.width) want.insert(x);
   std::set<int> got;
   EXPECT_TRUE(WaitUntil([&] {
-    got = BrightColumns(Screenshot::Take(), y, 0, desktop.virtualWidth);
+    got = BrightColumns(Screenshot::Take(), y, 0, desktop.virtualScreen.width);
     return got == want;
   })) << "grid lines at y " << y << " differ: " << got.size() << " found, " << want.size()
       << " expected; screenshot " << SaveScreen(TestName());

@@ -5,7 +5,8 @@
 #   run-e2e.sh PREFIX_DIR e2e_tests.exe [ARGS...]
 #
 # The desktop is 1600x900 (a work area of 1600x880 above the taskbar) and
-# fits the runner's default Xvfb screen. It is asked for in the prefix's
+# fits the runner's default Xvfb screen (WINE_TEST_XVFB_ARGS asks for
+# another, as the resolution-change run does). It is asked for in the prefix's
 # registry, so that the program can be started directly instead of through
 # "explorer /desktop=...", which would not pass its exit code on.
 set -euo pipefail

@@ -2,8 +2,9 @@
 # Runs the monitor-layout tests under Wine, once per layout the test program
 # declares, and fails if any run fails.
 #
-#   run-layout-e2e.sh PREFIX_DIR STUB_DIR layout_e2e_tests.exe [ARGS...]
+#   run-layout-e2e.sh [--layout NAME] PREFIX_DIR STUB_DIR layout_e2e_tests.exe [ARGS...]
 #
+# With --layout, only that layout runs.
 # STUB_DIR holds the stand-in libXinerama.so.1. Each run gets a private Xvfb
 # with one screen as large as the layout, and the stand-in reports the
 # layout's heads to Wine, which without XRandR takes its monitors from
@@ -11,8 +12,13 @@
 # each monitor's work area is the whole monitor.
 set -uo pipefail
 
+only=""
+if [ "${1:-}" = --layout ] && [ $# -ge 2 ]; then
+  only=$2
+  shift 2
+fi
 if [ $# -lt 3 ]; then
-  echo "usage: $0 PREFIX_DIR STUB_DIR PROGRAM.exe [ARGS...]" >&2
+  echo "usage: $0 [--layout NAME] PREFIX_DIR STUB_DIR PROGRAM.exe [ARGS...]" >&2
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +48,13 @@ listed=$?  # with pipefail: the runner's own status
 if [ "$listed" -ne 0 ] || [ -z "$layouts" ]; then
   echo "run-layout-e2e: $program listed no layouts" >&2
   exit 1
+fi
+if [ -n "$only" ]; then
+  layouts=$(grep "^$only " <<<"$layouts")
+  if [ -z "$layouts" ]; then
+    echo "run-layout-e2e: $program has no layout $only" >&2
+    exit 1
+  fi
 fi
 
 status=0

@@ -123,12 +123,12 @@ void CloseByCloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE
   std::set<int> want;
   for (int k = 0; k <= columns; ++k) {
     for (int x : {grid.ColumnEdge(k) - 1, grid.ColumnEdge(k)})
-      if (x >= 0 && x < desktop.virtualWidth && visible(x)) want.insert(x);
+      if (x >= 0 && x < desktop.virtualScreen.width && visible(x)) want.insert(x);
   }
   std::set<int> got;
   const bool same = WaitUntil([&] {
     got.clear();
-    for (int x : BrightColumns(Screenshot::Take(), y, 0, desktop.virtualWidth))
+    for (int x : BrightColumns(Screenshot::Take(), y, 0, desktop.virtualScreen.width))
       if (visible(x)) got.insert(x);
     return app.OverlayShowing() && got == want;
   });

@@ -22,7 +22,7 @@ TEST_P(StartUp, ShowsTheSplashThenOnlyTheTrayIcon) {
   if (c.storedTransparency) WriteDword(kSettingsKey, "GridT", *c.storedTransparency);
 
   Tilemoory app;
-  ASSERT_TRUE(app.Proc().Started()) << "tilemoory.exe did not start: " << TILEMOORY_EXE;
+  ASSERT_TRUE(app.Proc().Started()) << "tilemoory.exe did not start: " << ProgramPath();
 
   // The splash stands through the 750 ms pause: ample time to see it.
   HWND splash = nullptr;
@@ -44,7 +44,7 @@ TEST_P(StartUp, ShowsTheSplashThenOnlyTheTrayIcon) {
   const HWND overlay = app.Overlay();
   const Desktop desktop = ReadDesktop();
   EXPECT_FALSE(IsWindowVisible(overlay));
-  EXPECT_EQ(WindowRect(overlay), (Rect{0, 0, desktop.virtualWidth, desktop.workArea.height}));
+  EXPECT_EQ(WindowRect(overlay), OverlayRect(desktop));
   EXPECT_EQ(LayeredAlpha(overlay), c.alpha);
 }
 

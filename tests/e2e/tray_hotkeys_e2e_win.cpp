@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-Rect ReplacedOverlay() {
-  const Desktop d = ReadDesktop();
-  return {d.firstMonitor.left, 0, d.virtualWidth, d.workArea.height};
-}
-
 struct ToggleCase {
   const char* name;
   std::function<void(Tilemoory&)> toggle;
@@ -26,7 +21,7 @@ TEST_P(GridToggle, ShowsTheGridOverTheWorkAreaAndHidesItAgain) {
   Tilemoory& app = App();
   GetParam().toggle(app);
   ASSERT_TRUE(WaitUntil([&] { return app.OverlayShowing(); })) << "the grid did not show";
-  EXPECT_EQ(WindowRect(app.Overlay()), ReplacedOverlay());
+  EXPECT_EQ(WindowRect(app.Overlay()), OverlayRect(ReadDesktop()));
   EXPECT_TRUE(WaitUntil([&] { return IsTopmost(app.Overlay()); }))
       << "the shown grid is not kept topmost";
   GetParam().toggle(app);

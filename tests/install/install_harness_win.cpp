@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <type_traits>
 
 namespace inst {
 
@@ -21,19 +20,19 @@ Process Process::Start(const std::string& commandLine, bool suspended) {
   Process p;
   if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
                      suspended ? CREATE_SUSPENDED : 0, nullptr, nullptr, &si, &pi)) {
-    p.process_.reset(pi.hProcess);
-    p.thread_.reset(pi.hThread);
+    p.process_.Reset(pi.hProcess);
+    p.thread_.Reset(pi.hThread);
     p.id_ = pi.dwProcessId;
   }
   return p;
 }
 
 void Process::Resume() {
-  if (thread_) ResumeThread(thread_.get());
+  if (thread_) ResumeThread(thread_.Get());
 }
 
 bool Process::Running() const {
-  return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+  return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
 }
 
 bool Process::WaitExit(Ms limit) const {
@@ -42,14 +41,14 @@ bool Process::WaitExit(Ms limit) const {
 
 std::optional<DWORD> Process::ExitCode() const {
   DWORD code = 0;
-  if (!process_ || Running() || !GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
+  if (!process_ || Running() || !GetExitCodeProcess(process_.Get(), &code)) return std::nullopt;
   return code;
 }
 
 void Process::Terminate() {
   if (Running()) {
-    TerminateProcess(process_.get(), 1);
-    WaitForSingleObject(process_.get(), static_cast<DWORD>(kPatience.count()));
+    TerminateProcess(process_.Get(), 1);
+    WaitForSingleObject(process_.Get(), static_cast<DWORD>(kPatience.count()));
   }
 }
 
@@ -186,29 +185,17 @@ bool HotKeyTaken(UINT modifiers, UINT vk) {
 
 // -------------------------------------------------------------- registry
 
-namespace {
-
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
-UniqueKey OpenKey(const char* key, REGSAM access) {
-  HKEY h = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, access, &h) != ERROR_SUCCESS) return nullptr;
-  return UniqueKey(h);
-}
-
-}  // namespace
+using tmy::win32::UniqueKey;
+using wintest::OpenUserKey;
 
 std::optional<std::string> ReadString(const char* key, const char* name) {
-  UniqueKey k = OpenKey(key, KEY_QUERY_VALUE);
+  UniqueKey k = OpenUserKey(key, KEY_QUERY_VALUE);
   DWORD type = 0, size = 0;
-  if (!k || RegQueryValueExA(k.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (!k || RegQueryValueExA(k.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       type != REG_SZ)
     return std::nullopt;
   std::string value(size, '\0');
-  if (RegQueryValueExA(k.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+  if (RegQueryValueExA(k.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
                        &size) != ERROR_SUCCESS)
     return std::nullopt;
   value.resize(std::min<size_t>(size, value.size()));
@@ -216,7 +203,7 @@ std::optional<std::string> ReadString(const char* key, const char* name) {
   return value;
 }
 
-bool KeyExists(const char* key) { return OpenKey(key, KEY_QUERY_VALUE) != nullptr; }
+bool KeyExists(const char* key) { return static_cast<bool>(OpenUserKey(key, KEY_QUERY_VALUE)); }
 
 void WriteString(const char* key, const char* name, const std::string& value) {
   HKEY h = nullptr;
@@ -224,7 +211,7 @@ void WriteString(const char* key, const char* name, const std::string& value) {
                       nullptr, &h, nullptr) != ERROR_SUCCESS)
     return;
   UniqueKey k(h);
-  RegSetValueExA(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+  RegSetValueExA(k.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>(value.size() + 1));
 }
 
@@ -234,11 +221,11 @@ void WriteDword(const char* key, const char* name, DWORD value) {
                       nullptr, &h, nullptr) != ERROR_SUCCESS)
     return;
   UniqueKey k(h);
-  RegSetValueExA(k.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegSetValueExA(k.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 void DeleteValue(const char* key, const char* name) {
-  if (UniqueKey k = OpenKey(key, KEY_SET_VALUE)) RegDeleteValueA(k.get(), name);
+  if (UniqueKey k = OpenUserKey(key, KEY_SET_VALUE)) RegDeleteValueA(k.Get(), name);
 }
 
 void DeleteKey(const char* key) {

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "basics_win.h"
-#include "poll_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/basics_win.h"
+#include "testing/poll_win.h"
 
 namespace inst {
 
@@ -30,8 +31,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, Ms limit = kPatien
   return poll::Until(condition, limit, poll::HandleMessages);
 }
 
+using tmy::win32::UniqueHandle;
 using wintest::Quoted;
-using wintest::UniqueHandle;
 using wintest::WindowsPath;
 
 // A started program, ended (TerminateProcess) when dropped while it runs.
@@ -46,7 +47,7 @@ class Process {
   Process& operator=(Process&&) = default;
   ~Process() { Terminate(); }
 
-  bool Started() const { return process_ != nullptr; }
+  bool Started() const { return static_cast<bool>(process_); }
   DWORD Id() const { return id_; }
   void Resume();
   bool Running() const;

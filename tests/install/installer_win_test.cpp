@@ -59,7 +59,7 @@ std::string ImagePath(DWORD pid) {
   UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   char path[MAX_PATH] = {};
   DWORD size = MAX_PATH;
-  if (!process || !QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
+  if (!process || !QueryFullProcessImageNameA(process.Get(), 0, path, &size)) return {};
   return std::string(path, size);
 }
 
@@ -198,12 +198,62 @@ TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
 
   UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, next.pid));
   PostMessageA(next.form, WM_CLOSE, 0, 0);
-  if (process && WaitForSingleObject(process.get(), static_cast<DWORD>(kPatience.count())) != WAIT_OBJECT_0)
-    TerminateProcess(process.get(), 1);
+  if (process &&
+      WaitForSingleObject(process.Get(), static_cast<DWORD>(kPatience.count())) != WAIT_OBJECT_0)
+    TerminateProcess(process.Get(), 1);
   WaitUntil([] { return !HotKeysTaken(); });
   // In place, so that it has finished before the next test installs.
   Process uninstall = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
   uninstall.WaitExit(kInstallerPatience);
+}
+
+// The single-instance lock goes before the process has let go of its
+// program file. An install over a running copy, and an uninstall, wait for
+// the process itself: its file is replaced, or removed, only once it ended.
+TEST_F(Installer, WaitsForTheProcessNotOnlyForItsLock) {
+  {
+    Process setup = Process::Start(Quoted(kSetup) + " /S");
+    ASSERT_TRUE(setup.WaitExit(kInstallerPatience)) << "the first install did not finish";
+    ASSERT_EQ(setup.ExitCode(), 0u);
+  }
+  // The stand-in runs from the installed program's place and lingers there
+  // after letting go of the lock.
+  const auto startLingering = [&] {
+    EXPECT_TRUE(CopyFileA(WindowsPath(LINGERING_EXE).c_str(), exe.c_str(), FALSE))
+        << "error " << GetLastError();
+    Process lingering = Process::Start(Quoted(exe));
+    EXPECT_TRUE(WaitUntil([&] { return RunningTilemoory(0).pid == lingering.Id(); }))
+        << "the stand-in shows no main form";
+    return lingering;
+  };
+
+  {
+    SCOPED_TRACE("install");
+    Process lingering = startLingering();
+    Process setup = Process::Start(Quoted(kSetup) + " /S");
+    ASSERT_TRUE(setup.WaitExit(kInstallerPatience)) << "the install did not finish";
+    EXPECT_EQ(setup.ExitCode(), 0u) << "the installer gave up";
+    ASSERT_TRUE(lingering.WaitExit()) << "the stand-in was not ended";
+    EXPECT_EQ(lingering.ExitCode(), 0u) << "its file was replaced while it still ran";
+    EXPECT_TRUE(ReadFile(exe) == ReadFile(kBuiltExe)) << exe << " is not the program built";
+    // The installer started the new program in its place: end it.
+    Found started;
+    ASSERT_TRUE(WaitUntil([&] { return (started = RunningTilemoory(lingering.Id())).pid != 0; }));
+    UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, started.pid));
+    PostMessageA(started.form, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(process && WaitForSingleObject(process.Get(), static_cast<DWORD>(kPatience.count())) ==
+                               WAIT_OBJECT_0);
+  }
+  {
+    SCOPED_TRACE("uninstall");
+    Process lingering = startLingering();
+    // In place, so that it has finished when it returns.
+    Process uninstall = Process::Start(Quoted(uninstaller) + " /S _?=" + dir);
+    ASSERT_TRUE(uninstall.WaitExit(kInstallerPatience)) << "the uninstall did not finish";
+    ASSERT_TRUE(lingering.WaitExit()) << "the stand-in was not ended";
+    EXPECT_EQ(lingering.ExitCode(), 0u) << "its file was removed while it still ran";
+    EXPECT_FALSE(FileExists(exe)) << "the program is still there";
+  }
 }
 
 }  // namespace

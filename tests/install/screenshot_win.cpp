@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +24,10 @@ namespace {
 using inst::Ms;
 using inst::Process;
 using inst::WaitUntil;
+using tmy::win32::GdiObject;
+using tmy::win32::MemoryDC;
+using tmy::win32::SelectScope;
+using tmy::win32::WindowDC;
 using wintest::SendKey;
 using wintest::TopDown32;
 
@@ -39,20 +42,16 @@ Shot Capture() {
   shot.width = GetSystemMetrics(SM_CXSCREEN);
   shot.height = GetSystemMetrics(SM_CYSCREEN);
   shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-  const auto releaseScreen = [](HDC dc) { ReleaseDC(nullptr, dc); };
-  std::unique_ptr<HDC__, decltype(releaseScreen)> screen(GetDC(nullptr), releaseScreen);
-  std::unique_ptr<HDC__, decltype(&DeleteDC)> memory(CreateCompatibleDC(screen.get()), &DeleteDC);
-  const auto deleteBitmap = [](HBITMAP b) { DeleteObject(b); };
-  std::unique_ptr<HBITMAP__, decltype(deleteBitmap)> bitmap(
-      CreateCompatibleBitmap(screen.get(), shot.width, shot.height), deleteBitmap);
+  const WindowDC screen(nullptr);
+  const MemoryDC memory(screen.Get());
+  const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.Get(), shot.width, shot.height));
   {
-    const HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
-    BitBlt(memory.get(), 0, 0, shot.width, shot.height, screen.get(), 0, 0, SRCCOPY);
-    SelectObject(memory.get(), old);
+    const SelectScope select(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, shot.width, shot.height, screen.Get(), 0, 0, SRCCOPY);
   }
   BITMAPINFO info{};
   info.bmiHeader = TopDown32(shot.width, shot.height);
-  GetDIBits(memory.get(), bitmap.get(), 0, shot.height, shot.pixels.data(), &info, DIB_RGB_COLORS);
+  GetDIBits(memory.Get(), bitmap.Get(), 0, shot.height, shot.pixels.data(), &info, DIB_RGB_COLORS);
   return shot;
 }
 

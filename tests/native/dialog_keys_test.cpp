@@ -14,13 +14,17 @@
 namespace tmy::testing {
 namespace {
 
-constexpr std::size_t kMenuSettings = 4;
-constexpr std::size_t kMenuAbout = 6;
-
 struct Press {
   unsigned key;
   unsigned shift;
 };
+
+// A key pressed and let go; true when the form used the press.
+bool Stroke(tk::Form& form, unsigned key, unsigned shift = 0) {
+  const bool used = form.DoKeyDown(key, shift);
+  form.DoKeyUp(key);
+  return used;
+}
 
 class DialogKeys : public ProgramTest {
  protected:
@@ -71,7 +75,7 @@ TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
     EXPECT_TRUE(settings().Showing()) << "Esc closed a dialog without a cancel button";
     // Tab to OK, Space: the settings are stored.
     settings().DoKeyDown(tk::kVkTab, 0);
-    settings().DoKeyDown(tk::kVkSpace, 0);
+    Stroke(settings(), tk::kVkSpace);
   });
   program.fStart->PopUp1.DoClick(kMenuSettings);
   EXPECT_FALSE(settings().Showing());
@@ -91,10 +95,10 @@ TEST_F(DialogKeys, SpaceAndEnterPressTheFocusedButton) {
       return false;
     };
     OnIdleOnce([&] {
-      EXPECT_TRUE(settings().DoKeyDown(c.press.key, c.press.shift));
+      EXPECT_TRUE(Stroke(settings(), c.press.key, c.press.shift));
       EXPECT_EQ(chooserOpened, 1) << "the colour button was not pressed";
       settings().DoKeyDown(tk::kVkTab, 0);
-      settings().DoKeyDown(c.press.key, c.press.shift);
+      Stroke(settings(), c.press.key, c.press.shift);
     });
     program.fStart->PopUp1.DoClick(kMenuSettings);
     EXPECT_FALSE(settings().Showing()) << "OK was not pressed";
@@ -110,11 +114,61 @@ TEST_F(DialogKeys, TheAboutBoxClosesByEscEnterAndSpace) {
       EXPECT_EQ(Focused(about()), "Button1");
       about().DoKeyDown(tk::kVkTab, 0);
       EXPECT_EQ(Focused(about()), "Button1");
-      EXPECT_TRUE(about().DoKeyDown(key, 0));
+      EXPECT_TRUE(Stroke(about(), key));
     });
     program.fStart->PopUp1.DoClick(kMenuAbout);
     EXPECT_FALSE(about().Showing());
   }
+}
+
+// A held key presses once: Space when it comes up, Enter and Esc when they
+// go down; the repeats press nothing, so held on the About box's Ok they
+// never reach the settings dialog beneath it.
+TEST_F(DialogKeys, AHeldKeyPressesOnce) {
+  for (const unsigned key : {tk::kVkSpace, tk::kVkReturn, tk::kVkEscape}) {
+    SCOPED_TRACE(key);
+    int chooserOpened = 0;
+    widgets.colourChooser = [&](Colour, Colour&) {
+      ++chooserOpened;
+      return false;
+    };
+    Script({[&] { program.fStart->PopUp1.DoClick(kMenuAbout); },
+            [&] {
+              // Once the box is pressed, it closes, and the keys go to
+              // the dialog beneath.
+              const auto pressed = [&] { return about().ModalResult() != tk::kMrNone; };
+              about().DoKeyDown(key, 0);
+              for (int i = 0; i < 3; ++i) {
+                tk::Form& active = pressed() ? static_cast<tk::Form&>(settings()) : about();
+                active.DoKeyDown(key, 0, /*repeat=*/true);
+              }
+              EXPECT_EQ(pressed(), key != tk::kVkSpace) << "Space pressed before it came up";
+              about().DoKeyUp(key);
+              EXPECT_TRUE(pressed());
+              EXPECT_EQ(chooserOpened, 0) << "a repeat pressed the colour button beneath";
+              settings().DoCloseBox();
+            }});
+    program.fStart->PopUp1.DoClick(kMenuSettings);
+  }
+  // Held on the checkbox, Space toggles it once; the focus moving away before
+  // it comes up presses nothing.
+  int toggles = 0;
+  Script({[&] {
+    Tfoptions& d = settings();
+    d.cbStart.OnChange = [&] { ++toggles; };
+    d.DoFocus(d.cbStart);
+    d.DoKeyDown(tk::kVkSpace, 0);
+    for (int i = 0; i < 3; ++i) d.DoKeyDown(tk::kVkSpace, 0, /*repeat=*/true);
+    EXPECT_EQ(toggles, 0);
+    d.DoKeyUp(tk::kVkSpace);
+    EXPECT_EQ(toggles, 1);
+    d.DoKeyDown(tk::kVkSpace, 0);
+    d.DoKeyDown(tk::kVkTab, 0);
+    d.DoKeyUp(tk::kVkSpace);
+    EXPECT_EQ(toggles, 1) << "Space pressed a control the focus had left";
+    d.DoCloseBox();
+  }});
+  program.fStart->PopUp1.DoClick(kMenuSettings);
 }
 
 // A focused trackbar moves by its arrow-key step and raises its change

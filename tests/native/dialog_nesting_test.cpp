@@ -20,11 +20,6 @@
 namespace tmy::testing {
 namespace {
 
-constexpr std::size_t kMenuSettings = 4;
-constexpr std::size_t kMenuHelp = 5;
-constexpr std::size_t kMenuAbout = 6;
-constexpr std::size_t kMenuExit = 7;
-
 // A box the tray menu opens; Help is a message box and has no form.
 struct Box {
   const char* name;
@@ -63,15 +58,6 @@ class ModalNesting : public ProgramTest, public ::testing::WithParamInterface<Ne
                     (window->enabled ? "" : " disabled"));
     }
     return out;
-  }
-
-  // Runs the steps in turn, one each time a loop waits for input (a modal
-  // box waiting for its user); a further wait fails the test.
-  void Script(std::vector<std::function<void()>> steps) {
-    widgets.onIdle = [steps = std::move(steps), next = std::size_t{0}]() mutable {
-      if (next == steps.size()) throw std::logic_error("the message loop waited again");
-      steps[next++]();
-    };
   }
 };
 

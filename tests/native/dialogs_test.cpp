@@ -64,7 +64,7 @@ TEST_F(DialogsTest, HelpShowsItsNineLinesInAnInformationBox) {
   std::string expected;
   for (const std::string& line : lines) expected += (expected.empty() ? "" : "\r") + line;
 
-  program.fStart->PopUp1.DoClick(5);
+  program.fStart->PopUp1.DoClick(kMenuHelp);
   ASSERT_EQ(widgets.messageBoxes.size(), 1u);
   const sim::MessageBoxCall& box = widgets.messageBoxes[0];
   EXPECT_EQ(box.text, expected);

@@ -18,10 +18,7 @@ using tk::MouseButton;
 class DragTest : public ProgramTest {
  protected:
   void SetUp() override {
-    Start();
-    notepad = desktop.AddWindow("Untitled - Notepad", {100, 100, 700, 500});
-    desktop.Activate(notepad);
-    program.Form1->Timer1.DoTick();
+    notepad = StartWithNotepad();
     ASSERT_EQ(program.TargetWindow, notepad);
     program.Form1->Show();
     calls().clear();
@@ -249,6 +246,27 @@ TEST_F(BorderedDragTest, MaximisedTargetGetsTheBordersOfItsNormalState) {
   Tabla().DoMouseMove(700, 300);
   EXPECT_EQ(desktop.Find(notepad)->state, sim::ShowState::Normal);
   EXPECT_EQ(VisibleFrame(), (Rect{320, 87, 800, 347}));
+}
+
+// Restoring another program's window is asynchronous: the borders of the
+// normal window are read once the restore has taken effect, and the move
+// comes after it.
+TEST_F(BorderedDragTest, AMaximisedTargetThatRestoresLateGetsTheBordersOfItsNormalState) {
+  desktop.Maximize(notepad);
+  desktop.Find(notepad)->restoreLagMs = 30;
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  desktop.Elapse(1000);
+  EXPECT_EQ(desktop.Find(notepad)->state, sim::ShowState::Normal);
+  EXPECT_EQ(VisibleFrame(), (Rect{320, 87, 800, 347}));
+}
+
+// Each margin widens its own side: a top margin too, left and right apart.
+TEST_F(DragTest, EveryBorderWidensItsOwnSide) {
+  desktop.Find(notepad)->border = Margins{3, 5, 11, 13};
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(NotepadRect(), (Rect{320 - 3, 87 - 5, 800 + 11, 347 + 13}));
 }
 
 // The history keeps the rectangle as the window had it, borders and all, and

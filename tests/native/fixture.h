@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "overlay/mainunit.h"
 #include "sim/headless_widgets.h"
 #include "sim/sim_desktop.h"
 #include "sim/sim_registry.h"
@@ -25,6 +27,14 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 }  // namespace tmy
 
 namespace tmy::testing {
+
+// The tray menu's items by their place in PopUp1, separators counted.
+inline constexpr std::size_t kMenuShowGrid = 0;
+inline constexpr std::size_t kMenuUndo = 2;
+inline constexpr std::size_t kMenuSettings = 4;
+inline constexpr std::size_t kMenuHelp = 5;
+inline constexpr std::size_t kMenuAbout = 6;
+inline constexpr std::size_t kMenuExit = 7;
 
 class SimProgram {
  public:
@@ -49,6 +59,16 @@ class SimProgram {
     return program;
   }
 
+  // Start-up, then a notepad window in front, which the first tracking tick
+  // takes as the target.
+  WindowHandle StartWithNotepad() {
+    Start();
+    const WindowHandle notepad = desktop.AddWindow("Untitled - Notepad", {100, 100, 700, 500});
+    desktop.Activate(notepad);
+    program.Form1->Timer1.DoTick();
+    return notepad;
+  }
+
   // Runs `action` the first time a loop would wait for input (a modal form
   // waiting for its user, say); should the loop wait again, the test fails
   // instead of hanging.
@@ -57,6 +77,15 @@ class SimProgram {
       if (done) throw std::logic_error("the message loop waited again");
       done = true;
       action();
+    };
+  }
+
+  // Runs the steps in turn, one each time a loop waits for input (a modal
+  // box waiting for its user); a further wait fails the test.
+  void Script(std::vector<std::function<void()>> steps) {
+    widgets.onIdle = [steps = std::move(steps), next = std::size_t{0}]() mutable {
+      if (next == steps.size()) throw std::logic_error("the message loop waited again");
+      steps[next++]();
     };
   }
 };

@@ -39,5 +39,22 @@ TEST_F(FrameTest, ReshapedOnResizeButNotOnMove) {
   EXPECT_EQ(Window().regionSets, sets);
 }
 
+// A drag step sets the width, the height, the left and the top in one batch:
+// one reshape for the final size, one move.
+TEST_F(FrameTest, OneDragStepReshapesOnce) {
+  const int sets = Window().regionSets;
+  const int moves = Window().boundsSets;
+  {
+    const tk::Form::BoundsBatch oneMove(*program.fakeOkno);
+    program.fakeOkno->SetWidth(480);
+    program.fakeOkno->SetHeight(260);
+    program.fakeOkno->SetLeft(10);
+    program.fakeOkno->SetTop(20);
+  }
+  EXPECT_EQ(Window().regionSets, sets + 1);
+  EXPECT_EQ(Window().region, (Rect{0, 0, 480, 260}));
+  EXPECT_EQ(Window().boundsSets, moves + 1);
+}
+
 }  // namespace
 }  // namespace tmy::testing

@@ -82,7 +82,7 @@ struct WatchedProgram {
       done = true;
       whileOpen();
     };
-    program.fStart->PopUp1.DoClick(4);
+    program.fStart->PopUp1.DoClick(kMenuSettings);
   }
 };
 

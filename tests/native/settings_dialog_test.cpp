@@ -45,7 +45,7 @@ class SettingsTest : public ProgramTest {
   // waits for its user, and must close it.
   void OpenSettings(std::function<void()> whileOpen) {
     OnIdleOnce(std::move(whileOpen));
-    program.fStart->PopUp1.DoClick(4);
+    program.fStart->PopUp1.DoClick(kMenuSettings);
   }
 };
 

@@ -147,12 +147,12 @@ class Storm {
         break;
       case 12: {
         const std::size_t item = Pick(static_cast<unsigned>(tray.PopUp1.items.size()));
-        if (item == 7) break;  // Exit: checked on its own below
+        if (item == kMenuExit) break;  // checked on its own below
         Record("menu " + tray.PopUp1.items[item].caption);
-        inUndo_ = item == 2;
-        const bool modal = item == 4 || item == 6;
+        inUndo_ = item == kMenuUndo;
+        const bool modal = item == kMenuSettings || item == kMenuAbout;
         nestedModal_ += modal;
-        if (item == 0)
+        if (item == kMenuShowGrid)
           Toggle("Show Grid", [&] { tray.PopUp1.DoClick(item); });
         else
           tray.PopUp1.DoClick(item);
@@ -265,7 +265,7 @@ TEST(EventStorm, ExitFromTheMenuEndsTheLoopWhileTheOverlayShows) {
   Program& p = sp.Start();
   p.fStart->ToggleGrid(true);
   ASSERT_TRUE(p.Form1->Visible());
-  p.fStart->PopUp1.DoClick(7);
+  p.fStart->PopUp1.DoClick(kMenuExit);
   EXPECT_TRUE(p.Application.Terminated());
   EXPECT_NO_THROW(p.Run());
 }

@@ -113,7 +113,7 @@ TEST_F(TrayTest, MenuHasItsEightItemsInOrder) {
 // Exit through the icon's right-button menu, while the overlay shows.
 TEST_F(TrayTest, ExitTerminatesWithoutAsking) {
   overlay().Show();
-  widgets.onPopUp = [](tk::PopupMenu& menu) { menu.DoClick(7); };
+  widgets.onPopUp = [](tk::PopupMenu& menu) { menu.DoClick(kMenuExit); };
   tray().tic.DoMouseUp(tk::MouseButton::Right);
   EXPECT_TRUE(program.Application.Terminated());
   EXPECT_TRUE(widgets.messageBoxes.empty());
@@ -241,10 +241,10 @@ TEST_F(TrayTest, AboutOpensOnceWhileItShows) {
     ASSERT_TRUE(about.Showing());
     // A second "About" from the menu in the box's nested loop: were it to
     // open another modal loop, that loop would wait and fail the test.
-    tray().PopUp1.DoClick(6);
+    tray().PopUp1.DoClick(kMenuAbout);
     about.DoKeyDown(tk::kVkEscape, 0);
   });
-  tray().PopUp1.DoClick(6);
+  tray().PopUp1.DoClick(kMenuAbout);
   EXPECT_FALSE(about.Showing());
 }
 

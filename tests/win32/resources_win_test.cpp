@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "app/program.h"
@@ -17,7 +18,8 @@
 // After the backend's headers, whose MessageBox it would rename.
 #include <windows.h>
 
-#include "tests/wine/poll_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/poll_win.h"
 
 namespace tmy::win32 {
 namespace {
@@ -123,11 +125,6 @@ TEST_F(Resources, ShowAndHideCyclesLeaveTheObjectCountsFlat) {
   EXPECT_EQ(CountGuiObjects(), before) << "after " << cycles << " show/hide cycles";
 }
 
-struct WindowDeleter {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-
 struct Box {
   LONG left, top, right, bottom;
   bool operator==(const Box&) const = default;
@@ -146,20 +143,20 @@ Box BoxOf(HWND window) {
 TEST_F(Resources, FullUndoHistoryWalksBackThroughEveryRectangle) {
   UniqueWindow window(CreateWindowExA(0, "STATIC", "undo target", WS_POPUP, 0, 0, 100, 100,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window.Get(), nullptr);
   TForm1& overlay = *P().Form1;
   P().UndoIndex = 0;
 
   // A drag records where the target was, then moves it somewhere else.
   std::vector<Box> recorded;
   for (int i = 0; i < kUndoCapacity; ++i) {
-    MoveWindow(window.get(), i % 400, i * 7 % 300, 100 + i % 200, 80 + i * 3 % 150, FALSE);
-    recorded.push_back(BoxOf(window.get()));
-    P().TargetWindow = reinterpret_cast<WindowHandle>(window.get());
+    MoveWindow(window.Get(), i % 400, i * 7 % 300, 100 + i % 200, 80 + i * 3 % 150, FALSE);
+    recorded.push_back(BoxOf(window.Get()));
+    P().TargetWindow = reinterpret_cast<WindowHandle>(window.Get());
     overlay.CopyUndo();
   }
   ASSERT_EQ(P().UndoIndex, kUndoCapacity);
-  MoveWindow(window.get(), 500, 400, 50, 60, FALSE);
+  MoveWindow(window.Get(), 500, 400, 50, 60, FALSE);
   // A full history takes no more steps.
   overlay.CopyUndo();
   ASSERT_EQ(P().UndoIndex, kUndoCapacity);
@@ -167,12 +164,12 @@ TEST_F(Resources, FullUndoHistoryWalksBackThroughEveryRectangle) {
   for (int i = kUndoCapacity - 1; i >= 0; --i) {
     overlay.PopUndo();
     SCOPED_TRACE(testing::Message() << "undo step " << i);
-    ASSERT_EQ(BoxOf(window.get()), recorded[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(BoxOf(window.Get()), recorded[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(P().UndoIndex, 0);
   // An empty history moves nothing.
   overlay.PopUndo();
-  EXPECT_EQ(BoxOf(window.get()), recorded[0]);
+  EXPECT_EQ(BoxOf(window.Get()), recorded[0]);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/poll_win.h"
+#include "platform/win32/scoped_win.h"
+#include "testing/poll_win.h"
 
 namespace tmy::win32 {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
 
   const auto check = [&](const char* when) {
     SCOPED_TRACE(when);
-    HDC dc = GetDC(hwnd);
+    const WindowDC dc(hwnd);
     const struct {
       int x, y;
       COLORREF colour;
@@ -170,8 +171,7 @@ TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
                   {5, 99, kTop},         {5, 100, kBottom},      {299, 199, kBottom},
                   {300, 10, 0x305070},   {10, 200, 0x305070},    {319, 239, 0x305070}};
     for (const auto& p : points)
-      EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
-    ReleaseDC(hwnd, dc);
+      EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
   };
   ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
   check("first paint");

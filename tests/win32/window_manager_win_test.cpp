@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include <dwmapi.h>
 
 #include "platform/win32/dwm_win.h"
+#include "platform/win32/scoped_win.h"
 
 // <windows.h> renames GetWindowText to its A/W form, and with it the calls
 // to the window manager's operation of that name.
@@ -33,20 +32,10 @@ void PrintTo(const Margins& m, std::ostream* os) {
 namespace tmy::win32 {
 namespace {
 
-struct WindowDeleter {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-using WindowPtr = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-
-struct RegionDeleter {
-  void operator()(HRGN region) const { DeleteObject(region); }
-};
-using RegionPtr = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
-
 constexpr const char* kClassName = "TilemooryWindowManagerTest";
 
 // A plain, hidden top-level window with the given title.
-WindowPtr MakeWindow(const char* title) {
+UniqueWindow MakeWindow(const char* title) {
   static const ATOM registered = [] {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -54,12 +43,14 @@ WindowPtr MakeWindow(const char* title) {
     wc.lpszClassName = kClassName;
     return RegisterClassA(&wc);
   }();
-  if (registered == 0) return nullptr;
-  return WindowPtr(CreateWindowExA(0, kClassName, title, WS_OVERLAPPEDWINDOW, 50, 60, 300, 200,
-                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  if (registered == 0) return {};
+  return UniqueWindow(CreateWindowExA(0, kClassName, title, WS_OVERLAPPEDWINDOW, 50, 60, 300, 200,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
 }
 
-WindowHandle Handle(const WindowPtr& window) { return reinterpret_cast<WindowHandle>(window.get()); }
+WindowHandle Handle(const UniqueWindow& window) {
+  return reinterpret_cast<WindowHandle>(window.Get());
+}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -69,7 +60,7 @@ std::string Lower(std::string s) {
 
 TEST(WindowManagerWin, QueriesFollowTheWindowUntilItIsGone) {
   const char* title = "Tilemoory window manager test";
-  WindowPtr window = MakeWindow(title);
+  UniqueWindow window = MakeWindow(title);
   ASSERT_TRUE(window);
   const WindowHandle h = Handle(window);
   Win32WindowManager wm;
@@ -89,7 +80,7 @@ TEST(WindowManagerWin, QueriesFollowTheWindowUntilItIsGone) {
   EXPECT_EQ(rect, (Rect{120, 80, 453, 302})) << rect.left << "," << rect.top << " "
                                             << rect.Width() << "x" << rect.Height();
 
-  window.reset();
+  window.Reset();
   EXPECT_FALSE(wm.IsWindow(h));
   EXPECT_EQ(wm.GetWindowText(h), "");
   EXPECT_FALSE(wm.GetWindowRect(h, rect));
@@ -99,7 +90,7 @@ TEST(WindowManagerWin, QueriesFollowTheWindowUntilItIsGone) {
 }
 
 TEST(WindowManagerWin, SetTopmostSetsTheExStyleBit) {
-  WindowPtr window = MakeWindow("Tilemoory topmost test");
+  UniqueWindow window = MakeWindow("Tilemoory topmost test");
   ASSERT_TRUE(window);
   Win32WindowManager wm;
   EXPECT_EQ(wm.GetExStyle(Handle(window)) & kWsExTopmost, 0) << wm.GetExStyle(Handle(window));
@@ -108,21 +99,21 @@ TEST(WindowManagerWin, SetTopmostSetsTheExStyleBit) {
 }
 
 TEST(WindowManagerWin, EachRoundRegionReplacesThePrevious) {
-  WindowPtr window = MakeWindow("Tilemoory region test");
+  UniqueWindow window = MakeWindow("Tilemoory region test");
   ASSERT_TRUE(window);
   Win32WindowManager wm;
   for (const auto& [width, height] : {std::pair{100, 80}, std::pair{240, 30}}) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     wm.SetRoundRegion(Handle(window), width, height, 16, false);
-    RegionPtr actual(CreateRectRgn(0, 0, 0, 0));
-    ASSERT_NE(GetWindowRgn(window.get(), actual.get()), ERROR);
+    GdiObject<HRGN> actual(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(window.Get(), actual.Get()), ERROR);
     // Compared by area: the window manager may store the same shape as a
     // different list of rectangles.
-    const RegionPtr expected(CreateRoundRectRgn(0, 0, width, height, 16, 16));
-    RegionPtr difference(CreateRectRgn(0, 0, 0, 0));
+    const GdiObject<HRGN> expected(CreateRoundRectRgn(0, 0, width, height, 16, 16));
+    GdiObject<HRGN> difference(CreateRectRgn(0, 0, 0, 0));
     RECT box{};
-    GetRgnBox(actual.get(), &box);
-    EXPECT_EQ(CombineRgn(difference.get(), actual.get(), expected.get(), RGN_XOR), NULLREGION)
+    GetRgnBox(actual.Get(), &box);
+    EXPECT_EQ(CombineRgn(difference.Get(), actual.Get(), expected.Get(), RGN_XOR), NULLREGION)
         << "window region box " << box.left << "," << box.top << "-" << box.right << ","
         << box.bottom;
   }
@@ -151,7 +142,7 @@ TEST(WindowManagerWin, MonitorsStartWithThePrimary) {
 }
 
 TEST(WindowManagerWin, AHotkeyHeldElsewhereCannotBeRegistered) {
-  WindowPtr window = MakeWindow("Tilemoory hotkey test");
+  UniqueWindow window = MakeWindow("Tilemoory hotkey test");
   ASSERT_TRUE(window);
   Win32WindowManager wm;
   const WindowHandle h = Handle(window);
@@ -194,7 +185,7 @@ HRESULT WINAPI ReportsFrameOutside(HWND window, DWORD, PVOID value, DWORD) {
 }
 
 TEST(FrameMarginsWin, BordersComeFromTheFrameQueryOrAreNone) {
-  WindowPtr window = MakeWindow("Tilemoory frame test");
+  UniqueWindow window = MakeWindow("Tilemoory frame test");
   ASSERT_TRUE(window);
   const struct {
     const char* name;
@@ -208,10 +199,10 @@ TEST(FrameMarginsWin, BordersComeFromTheFrameQueryOrAreNone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FrameMargins(window.get(), c.query), c.expected);
+    EXPECT_EQ(FrameMargins(window.Get(), c.query), c.expected);
   }
-  const HWND gone = window.get();
-  window.reset();
+  const HWND gone = window.Get();
+  window.Reset();
   EXPECT_EQ(FrameMargins(gone, ReportsBorders), Margins{});
 }
 
@@ -220,12 +211,12 @@ TEST(FrameMarginsWin, MissingDwmapiOrWindowGivesNone) {
   EXPECT_EQ(DwmApi(missing).GetWindowAttribute(), nullptr);
   EXPECT_NE(DwmApi("dwmapi.dll").GetWindowAttribute(), nullptr);
 
-  WindowPtr window = MakeWindow("Tilemoory frame test");
+  UniqueWindow window = MakeWindow("Tilemoory frame test");
   ASSERT_TRUE(window);
   const WindowHandle h = Handle(window);
   EXPECT_EQ(Win32WindowManager(missing).GetFrameMargins(h), Margins{});
   Win32WindowManager wm;
-  window.reset();
+  window.Reset();
   EXPECT_EQ(wm.GetFrameMargins(h), Margins{});
   EXPECT_EQ(wm.GetFrameMargins(0), Margins{});
 }

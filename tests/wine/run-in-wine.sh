@@ -11,9 +11,13 @@
 # Runs on one prefix take turns (a lock on PREFIX_DIR.lock), because each run
 # ends by stopping every Wine process of its prefix.
 #
-# A 32-bit program on a machine whose kernel runs no 32-bit code cannot be
-# run at all: the script says so and exits with 77, which CTest counts as a
-# skipped test.
+# WINE_TEST_TEMPLATE names a prefix to copy instead of making each prefix
+# with wineboot: where 32-bit programs run only under emulation, a wineboot
+# takes minutes. The template is made on first use, under its own lock.
+#
+# A 32-bit program on a machine that runs no 32-bit code cannot be run at
+# all: the script says so and exits with 77, which CTest counts as a skipped
+# test.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
@@ -39,8 +43,15 @@ wine_for() {
   fi
   echo /usr/lib/wine/wine64
 }
+# A path names a program file; anything else is one of Wine's own.
+if [[ $1 == */* ]] && [ ! -f "$1" ]; then
+  echo "run-in-wine: there is no $1; is its build tree built?" >&2
+  exit 1
+fi
 loader=$(wine_for "$1")
-if [ "$loader" = /usr/lib/wine/wine ] && ! "$(dirname "$0")/runs-32bit.sh"; then
+runs32=$("$(dirname "$0")/runs-32bit.sh" 2>/dev/null)
+if [ "$loader" = /usr/lib/wine/wine ] && [ "$runs32" = none ]; then
+  "$(dirname "$0")/runs-32bit.sh" >/dev/null
   echo "run-in-wine: skipped $(basename "$1"): it is a 32-bit program" >&2
   exit 77
 fi
@@ -105,21 +116,55 @@ else
   export DISPLAY=":$(head -n1 "$workdir/display")"
 fi
 
-# The marker is written only after a complete wineboot, so a prefix left
-# half made by an interrupted run is made again.
-if [ ! -f "$prefix/.ready" ]; then
-  if [ -e "$prefix" ] && [ -n "$(ls -A "$prefix")" ] && [ ! -e "$prefix/dosdevices" ] &&
-     ! compgen -G "$prefix/*.reg" >/dev/null; then
-    echo "run-in-wine: $prefix is not a Wine prefix; not touching it" >&2
+# A prefix is ready once its marker is there, written only after a complete
+# wineboot, so that one left half made by an interrupted run is made again.
+# One made while this machine could not run 32-bit programs lacks the 32-bit
+# half (a 32-bit program then fails with "could not load kernel32.dll"):
+# where they run now, it is made again.
+ready() {  # DIR
+  [ -f "$1/.ready" ] &&
+    { [ "$runs32" = none ] || [ -e "$1/drive_c/windows/syswow64/kernel32.dll" ]; }
+}
+
+# Clears DIR for a new prefix, unless it holds something else.
+clear_for_prefix() {  # DIR
+  if [ -e "$1" ] && [ -n "$(ls -A "$1")" ] && [ ! -e "$1/dosdevices" ] &&
+     ! compgen -G "$1/*.reg" >/dev/null; then
+    echo "run-in-wine: $1 is not a Wine prefix; not touching it" >&2
     exit 1
   fi
-  rm -rf "$prefix"
-  echo "run-in-wine: making the Wine prefix $prefix" >&2
-  if ! "$wine64" wineboot -i 9>&- >/dev/null 2>&1 || ! "$wineserver" -w 9>&-; then
+  rm -rf "$1"
+}
+
+boot_prefix() {  # DIR
+  clear_for_prefix "$1"
+  echo "run-in-wine: making the Wine prefix $1" >&2
+  if ! WINEPREFIX=$1 "$wine64" wineboot -i 8>&- 9>&- >/dev/null 2>&1 ||
+     ! WINEPREFIX=$1 "$wineserver" -w 8>&- 9>&-; then
     echo "run-in-wine: wineboot failed" >&2
     exit 1
   fi
-  touch "$prefix/.ready"
+  touch "$1/.ready"
+}
+
+if ! ready "$prefix"; then
+  template=${WINE_TEST_TEMPLATE:+$(realpath -m "$WINE_TEST_TEMPLATE")}
+  if [ -z "$template" ]; then
+    boot_prefix "$prefix"
+  else
+    mkdir -p "$(dirname "$template")"
+    exec 8>"$template.lock"
+    if ! flock -w 1800 8; then
+      echo "run-in-wine: $template is still being made after 30 minutes" >&2
+      exit 1
+    fi
+    ready "$template" || boot_prefix "$template"
+    clear_for_prefix "$prefix"
+    # Copied aside first, so that an interrupted copy is never taken for a prefix.
+    rm -rf "$prefix.part"
+    cp -a "$template" "$prefix.part" && mv "$prefix.part" "$prefix" || exit 1
+    exec 8>&-
+  fi
 fi
 
 # In the background, so that a signal from CTest's timeout is handled at

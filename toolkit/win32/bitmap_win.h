@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "toolkit/widgetset.h"
-#include "toolkit/win32/scoped_win.h"
+#include "toolkit/win32/gdi_win.h"
 
 namespace tmy::win32 {
 

@@ -37,19 +37,20 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A modal form stands in front of the program's other forms (the overlay
+// is topmost) until it is hidden. Whether it shows modally, the application
+// says: it keeps the form modal until the form has hidden.
 void FormWindow::SetVisible(bool visible) {
   HWND hwnd = EnsureWindow();
   if (!visible) {
-    EndModal();
+    if (form_.Modal() && !form_.stayOnTop)
+      SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(hwnd, SW_HIDE);
     return;
   }
   ApplyTaskbarStyle();
   if (form_.centred) Centre();
-  // A modal form stands in front of the program's other forms (the overlay
-  // is topmost) until it is hidden.
-  if (form_.Modal()) modal_ = true;
-  if (form_.stayOnTop || modal_)
+  if (form_.stayOnTop || form_.Modal())
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   // Showing activates, unless the form opts out or another form shows
@@ -63,13 +64,6 @@ void FormWindow::SetVisible(bool visible) {
   // Painted at once, children included: the splash must stand whole while
   // the thread sleeps.
   RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-void FormWindow::EndModal() {
-  if (!modal_) return;
-  modal_ = false;
-  if (!form_.stayOnTop)
-    SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetEnabled(bool enabled) { EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE); }

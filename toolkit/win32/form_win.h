@@ -21,10 +21,7 @@ class FormWindow final : public Window, public tk::FormPeer {
  public:
   FormWindow(Win32WidgetSet& widgets, tk::Form& form) : Window(widgets), form_(form) {}
   // The window goes before the brush it paints with.
-  ~FormWindow() override {
-    EndModal();
-    Destroy();
-  }
+  ~FormWindow() override { Destroy(); }
 
   WindowHandle Handle() override;
   void SetBounds(int left, int top, int width, int height) override;
@@ -55,7 +52,6 @@ class FormWindow final : public Window, public tk::FormPeer {
   HWND EnsureWindow();
   void ApplyTaskbarStyle();
   HWND OtherModal() const;
-  void EndModal();
   void Centre();
   int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);
@@ -65,9 +61,6 @@ class FormWindow final : public Window, public tk::FormPeer {
   std::map<const tk::Control*, ControlWindow*> controls_;
   HWND tooltip_ = nullptr;
   bool showInTaskbar_ = true;
-  // Shown modally: topmost meanwhile. Which forms take input the portable
-  // form settles.
-  bool modal_ = false;
   BrushCache background_;
 };
 

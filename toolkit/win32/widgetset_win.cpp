@@ -11,19 +11,12 @@
 
 namespace tmy::win32 {
 
-namespace {
-
-// Posted to the timer window for each call queued to the message loop.
-constexpr UINT WMAPP_QUEUEDCALL = WM_APP + 2;
-
-}  // namespace
-
-// A window never shown: the timers tick on a message-only one, and forms
-// without a taskbar button are owned by a top-level one.
-class HiddenWindow final : public Window {
+// Message-only, so no close from outside reaches it: the timers tick here
+// and the queued calls run here.
+class TimersAndCallsWindow final : public Window {
  public:
-  HiddenWindow(Win32WidgetSet& widgets, HWND parent) : Window(widgets) {
-    Create(kHiddenClass, 0, WS_POPUP, "", parent, nullptr);
+  explicit TimersAndCallsWindow(Win32WidgetSet& widgets) : Window(widgets) {
+    Create(kHiddenClass, 0, WS_POPUP, "", HWND_MESSAGE, nullptr);
   }
 
  protected:
@@ -32,13 +25,26 @@ class HiddenWindow final : public Window {
       Widgets().Tick(wParam);
       return 0;
     }
-    if (msg == WMAPP_QUEUEDCALL) {
-      Widgets().RunQueuedCall();
+    if (msg == QueuedCalls::kMessage) {
+      Widgets().Queued().RunNext();
       return 0;
     }
+    return DefaultHandling(msg, wParam, lParam);
+  }
+};
+
+// Top-level and never shown: the owner of the forms without a taskbar button.
+class HiddenOwnerWindow final : public Window {
+ public:
+  explicit HiddenOwnerWindow(Win32WidgetSet& widgets) : Window(widgets) {
+    Create(kHiddenClass, 0, WS_POPUP, "", nullptr, nullptr);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     // A polite close of the whole process (taskkill) reaches every top-level
-    // window; the owner window's would destroy the forms it owns before the
-    // main form could end the program.
+    // window; this one's would destroy the forms it owns before the main
+    // form could end the program.
     if (msg == WM_CLOSE) return 0;
     return DefaultHandling(msg, wParam, lParam);
   }
@@ -51,7 +57,7 @@ class TimerPeer final : public tk::TimerPeer {
   TimerPeer(Win32WidgetSet& widgets, tk::Timer& timer)
       : widgets_(widgets), id_(widgets.AddTimer(timer)) {}
   ~TimerPeer() override {
-    KillTimer(widgets_.TimerWindow(), id_);
+    KillTimer(widgets_.TimersAndCalls(), id_);
     widgets_.RemoveTimer(id_);
   }
   TimerPeer(const TimerPeer&) = delete;
@@ -59,9 +65,9 @@ class TimerPeer final : public tk::TimerPeer {
 
   void Set(bool enabled, unsigned intervalMs) override {
     if (enabled)
-      SetTimer(widgets_.TimerWindow(), id_, intervalMs, nullptr);
+      SetTimer(widgets_.TimersAndCalls(), id_, intervalMs, nullptr);
     else
-      KillTimer(widgets_.TimerWindow(), id_);
+      KillTimer(widgets_.TimersAndCalls(), id_);
   }
 
  private:
@@ -91,6 +97,14 @@ void RegisterClasses(HINSTANCE instance, HICON icon) {
   }
 }
 
+// A window of the system's dialog class: a message box or the colour chooser.
+BOOL CALLBACK CloseIfSystemBox(HWND window, LPARAM) {
+  char name[16] = {};
+  if (GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0)
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 }  // namespace
 
 Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
@@ -99,8 +113,8 @@ Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
 
   RegisterClasses(instance, icon_);
-  timerWindow_ = std::make_unique<HiddenWindow>(*this, HWND_MESSAGE);
-  ownerWindow_ = std::make_unique<HiddenWindow>(*this, nullptr);
+  timersAndCalls_ = std::make_unique<TimersAndCallsWindow>(*this);
+  ownerWindow_ = std::make_unique<HiddenOwnerWindow>(*this);
 }
 
 Win32WidgetSet::~Win32WidgetSet() = default;
@@ -144,17 +158,24 @@ void Win32WidgetSet::Deliver(const MSG& msg) {
 // dialogs: the form moves the focus, presses buttons and steps trackbars, and
 // what it uses never reaches the control.
 bool Win32WidgetSet::HandleDialogKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (!down && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP) return false;
   auto* form = dynamic_cast<FormWindow*>(Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
   if (form == nullptr) return false;
+  tk::Form& target = form->Form();
+  const auto key = static_cast<unsigned>(msg.wParam);
+  bool used = false;
+  if (!down) {
+    Dispatch([&target, key, &used] { used = target.DoKeyUp(key); });
+    return used;
+  }
+  // Bit 30: the key was down already, an auto-repeat.
+  const bool repeat = (msg.lParam & (1L << 30)) != 0;
   unsigned shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= tk::kShiftKey;
   if (GetKeyState(VK_CONTROL) < 0) shift |= tk::kCtrlKey;
   if (GetKeyState(VK_MENU) < 0) shift |= tk::kAltKey;
-  tk::Form& target = form->Form();
-  const auto key = static_cast<unsigned>(msg.wParam);
-  bool used = false;
-  Dispatch([&target, key, shift, &used] { used = target.DoKeyDown(key, shift); });
+  Dispatch([&target, key, shift, repeat, &used] { used = target.DoKeyDown(key, shift, repeat); });
   return used;
 }
 
@@ -165,22 +186,32 @@ void Win32WidgetSet::Sleep(unsigned ms) { ::Sleep(ms); }
 // One message per call, so the calls keep their place among the messages
 // posted around them.
 void Win32WidgetSet::QueueCall(std::function<void()> call) {
-  queuedCalls_.push_back(std::move(call));
-  PostMessageA(TimerWindow(), WMAPP_QUEUEDCALL, 0, 0);
+  queuedCalls_.Post(TimersAndCalls(), std::move(call));
 }
 
-void Win32WidgetSet::RunQueuedCall() {
-  if (queuedCalls_.empty()) return;
-  const std::function<void()> call = std::move(queuedCalls_.front());
-  queuedCalls_.pop_front();
-  call();
+HWND Win32WidgetSet::BoxOwner(tk::Form* owner) {
+  return owner != nullptr ? reinterpret_cast<HWND>(owner->Handle()) : GetActiveWindow();
 }
 
-int Win32WidgetSet::MessageBox(const std::string& text, const std::string& caption,
-                               unsigned flags) {
+int Win32WidgetSet::MessageBox(tk::Form* owner, const std::string& text,
+                               const std::string& caption, unsigned flags) {
   const std::string shown = caption.empty() ? ApplicationTitle() : caption;
-  return MessageBoxA(GetActiveWindow(), WithCrLf(text).c_str(), shown.c_str(),
+  return MessageBoxA(BoxOwner(owner), WithCrLf(text).c_str(), shown.c_str(),
                      flags | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+// The system's boxes are dialogs of the thread; a close to each ends its
+// loop as its close box would (a message box with only OK gives OK, the
+// colour chooser cancels). A box under another ends once the one above it
+// has returned.
+void Win32WidgetSet::CloseSystemBoxes() {
+  EndMenu();
+  EnumThreadWindows(thread_, &CloseIfSystemBox, 0);
+}
+
+tk::Form* Win32WidgetSet::ActiveForm() {
+  auto* form = dynamic_cast<FormWindow*>(Window::FromHandle(GetActiveWindow()));
+  return form != nullptr ? &form->Form() : nullptr;
 }
 
 // An empty title stands for the executable's name without its extension.
@@ -216,7 +247,7 @@ void Win32WidgetSet::LoadCommonControls() {
 
 // comdlg32 is loaded when the chooser first opens: under Wine it brings the
 // printing stack with it, which every start would otherwise pay for.
-bool Win32WidgetSet::ChooseColour(Colour initial, Colour& chosen) {
+bool Win32WidgetSet::ChooseColour(tk::Form* owner, Colour initial, Colour& chosen) {
   using ChooseColorFn = BOOL(WINAPI*)(LPCHOOSECOLORA);
   static const HMODULE comdlg = LoadLibraryA("comdlg32.dll");
   const auto chooseColor =
@@ -225,7 +256,7 @@ bool Win32WidgetSet::ChooseColour(Colour initial, Colour& chosen) {
   if (chooseColor == nullptr) return false;
   CHOOSECOLORA cc{};
   cc.lStructSize = sizeof(cc);
-  cc.hwndOwner = GetActiveWindow();
+  cc.hwndOwner = BoxOwner(owner);
   cc.rgbResult = ToColorRef(initial);
   cc.lpCustColors = customColours_.data();
   cc.Flags = CC_FULLOPEN | CC_RGBINIT;
@@ -241,7 +272,7 @@ void Win32WidgetSet::Dispatch(const std::function<void()>& handler) {
     handler();
 }
 
-HWND Win32WidgetSet::TimerWindow() const { return timerWindow_->Hwnd(); }
+HWND Win32WidgetSet::TimersAndCalls() const { return timersAndCalls_->Hwnd(); }
 
 HWND Win32WidgetSet::OwnerWindow() const { return ownerWindow_->Hwnd(); }
 

@@ -2,25 +2,28 @@
 //
 // Forms are top-level windows of one class, controls are child windows (the
 // system's edit, button and trackbar, or windows of the backend's own class
-// that paint themselves), timers run on one hidden message window, and the
-// tray icon has a hidden window of its own. Every window procedure is thin:
+// that paint themselves). Two windows are never shown: a message-only one on
+// which the timers tick and the queued calls run, and a top-level one that
+// owns the forms without a taskbar button. The tray icon has a hidden window
+// of its own. Every window procedure is thin:
 // it unpacks the message and calls the portable Do* entry point through
 // Dispatch, which turns an escaped error into a message box.
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "toolkit/controls.h"
-#include "toolkit/win32/scoped_win.h"
+#include "toolkit/win32/gdi_win.h"
+#include "toolkit/win32/queued_call_win.h"
 
 namespace tmy::win32 {
 
-class HiddenWindow;
+class TimersAndCallsWindow;
+class HiddenOwnerWindow;
 
 class Win32WidgetSet : public tk::WidgetSet {
  public:
@@ -39,10 +42,13 @@ class Win32WidgetSet : public tk::WidgetSet {
   void WakeUp() override;
   void Sleep(unsigned ms) override;
   void QueueCall(std::function<void()> call) override;
-  void RunQueuedCall();
+  QueuedCalls& Queued() { return queuedCalls_; }
 
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
-  bool ChooseColour(Colour initial, Colour& chosen) override;
+  int MessageBox(tk::Form* owner, const std::string& text, const std::string& caption,
+                 unsigned flags) override;
+  bool ChooseColour(tk::Form* owner, Colour initial, Colour& chosen) override;
+  void CloseSystemBoxes() override;
+  tk::Form* ActiveForm() override;
   // Before the first window of a system class (edit, button, trackbar,
   // tooltip) is made.
   static void LoadCommonControls();
@@ -57,8 +63,9 @@ class Win32WidgetSet : public tk::WidgetSet {
   HICON MainIcon() const { return icon_; }
   tk::Application* App() const { return app_; }
   void Dispatch(const std::function<void()>& handler);
-  // The timers tick on one hidden window, told apart by their ids.
-  HWND TimerWindow() const;
+  // The message-only window: the timers tick on it, told apart by their
+  // ids, and the queued calls run there.
+  HWND TimersAndCalls() const;
   // The owner of the forms that must have no taskbar button: a shell shows a
   // button for a visible top-level window only when it has no owner.
   HWND OwnerWindow() const;
@@ -69,15 +76,17 @@ class Win32WidgetSet : public tk::WidgetSet {
  private:
   void Deliver(const MSG& msg);
   bool HandleDialogKey(const MSG& msg);
+  // The window of the box (`owner`: a form, or null) as the system takes it.
+  static HWND BoxOwner(tk::Form* owner);
 
   HINSTANCE instance_;
   HICON icon_;
   DWORD thread_;
   std::string title_;
-  std::unique_ptr<HiddenWindow> timerWindow_;
-  std::unique_ptr<HiddenWindow> ownerWindow_;
+  std::unique_ptr<TimersAndCallsWindow> timersAndCalls_;
+  std::unique_ptr<HiddenOwnerWindow> ownerWindow_;
   std::map<UINT_PTR, tk::Timer*> timers_;
-  std::deque<std::function<void()>> queuedCalls_;
+  QueuedCalls queuedCalls_;
   UINT_PTR nextTimerId_ = 1;
   // The colour chooser's sixteen custom colours, kept between its openings.
   std::array<COLORREF, 16> customColours_{};

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/win32/scoped_win.h"
+#include "toolkit/win32/gdi_win.h"
 
 namespace tmy::win32 {
 

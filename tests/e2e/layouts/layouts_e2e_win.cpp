@@ -1,6 +1,7 @@
 // The program on desktops of several monitors, one layout per run: the
-// overlay's rectangle, the warning about monitors of different heights, and
-// drags that end on every monitor the grid covers, with Ctrl+U after each.
+// overlay's rectangle, the warning about monitors of different heights,
+// drags that end on every monitor the grid covers, with Ctrl+U after each,
+// and arrow keys that carry a selection from the primary onto each of them.
 // Every expected figure comes from what the desktop reports.
 #include <gtest/gtest.h>
 
@@ -8,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "../e2e_fixture_win.h"
 #include "monitor_layout_win.h"
+#include "tests/e2e/e2e_fixture_win.h"
 
 namespace e2e::layouts {
 namespace {
 
-bool Intersects(const RECT& a, const e2e::Rect& b) {
+bool Intersects(const RECT& a, const Rect& b) {
   return a.left < b.left + b.width && b.left < a.right && a.top < b.top + b.height &&
          b.top < a.bottom;
 }
@@ -23,7 +24,7 @@ bool Intersects(const RECT& a, const e2e::Rect& b) {
 // default 12 columns per monitor.
 class Layouts : public SharedProgramTest {
  protected:
-  static constexpr e2e::Rect kHome{210, 170, 430, 290};
+  static constexpr Rect kHome{210, 170, 430, 290};
 
   void SetUp() override {
     SharedProgramTest::SetUp();
@@ -68,7 +69,7 @@ class Layouts : public SharedProgramTest {
       const HWND box = WarningBoxes().front();
       const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
       ASSERT_NE(ok, nullptr) << "the warning has no button";
-      const e2e::Rect button = WindowRect(ok);
+      const Rect button = WindowRect(ok);
       Click({button.left + button.width / 2, button.top + button.height / 2}, Button::Left);
       ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
           << "OK did not end the warning";
@@ -98,7 +99,13 @@ class Layouts : public SharedProgramTest {
     ASSERT_TRUE(WaitForTick(App()));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay; }))
         << "the tracking tick did not raise the grid";
-    ASSERT_EQ(OverlayHint(overlay).value_or("(no hint)"), hint);
+    // Where the hint cannot be read, the drags that follow show the target.
+    if (!ProgramMemoryReachable()) return;
+    // The activation sets the hint when the program gets to it, which may be
+    // after the grid is in front.
+    std::optional<std::string> shown;
+    ASSERT_TRUE(WaitUntil([&] { return (shown = OverlayHint(overlay)) == hint; }))
+        << "the grid's hint is " << shown.value_or("(no hint)") << ", not " << hint;
   }
 
   // Presses in one cell, ends in the other (the last two moves inside it),
@@ -108,13 +115,13 @@ class Layouts : public SharedProgramTest {
     SCOPED_TRACE(::testing::Message() << "drag from cell (" << col0 << ", " << row0 << ") to ("
                                       << col1 << ", " << row1 << ")");
     ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
-    const e2e::Rect before = notepad_->Bounds();
+    const Rect before = notepad_->Bounds();
     EXPECT_TRUE(MoveMouse(grid_.CellPoint(col0, row0, 2, 1)));
     EXPECT_TRUE(MoveMouse(grid_.CellPoint(col0, row0)));
     Press(Button::Left);
     EXPECT_TRUE(MoveMouse(grid_.CellPoint(col1, row1)));
     EXPECT_TRUE(MoveMouse(grid_.CellPoint(col1, row1, 3, 2)));
-    const e2e::Rect want = grid_.Selection(col0, row0, col1, row1);
+    const Rect want = grid_.Selection(col0, row0, col1, row1);
     EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
         << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
     const HWND frame = App().PreviewFrame();
@@ -130,7 +137,8 @@ class Layouts : public SharedProgramTest {
   }
 
   const Geometry geometry_ = ReadGeometry();
-  const ExpectedGrid grid_{geometry_};
+  // The default settings: 12 columns per monitor.
+  const Grid grid_{12 * static_cast<int>(geometry_.monitors.size()), DesktopOf(geometry_)};
   std::unique_ptr<Notepad> notepad_;
 };
 
@@ -141,7 +149,7 @@ TEST_F(Layouts, AltWPlacesTheOverlayOverEveryMonitorAndWarnsOnce) {
   ASSERT_FALSE(App().OverlayShowing());
   EXPECT_EQ(WindowRect(overlay), grid_.Overlay()) << "as created";
   SetWindowPos(overlay, nullptr, 40, 30, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(WaitUntil([&] { return WindowRect(overlay) == e2e::Rect{40, 30, 500, 300}; }));
+  ASSERT_TRUE(WaitUntil([&] { return WindowRect(overlay) == Rect{40, 30, 500, 300}; }));
 
   for (int showing = 0; showing < 2; ++showing) {
     SCOPED_TRACE(showing == 0 ? "first Alt+W" : "second Alt+W");
@@ -169,6 +177,39 @@ TEST_F(Layouts, DragsEndOnEveryMonitorTheGridCovers) {
     const int col = grid_.ColumnAt((m.left + m.right) / 2);
     DragAndUndo(home, 1, col, bottom);
     DragAndUndo(col, 2, home, 3);
+  }
+}
+
+// The first arrow takes the cell under the pointer on the primary; plain
+// arrows carry it, one cell a key, onto the other monitor, where Shift+Down
+// grows it and Enter places notepad.
+TEST_F(Layouts, ArrowsCarryTheSelectionOntoEveryMonitorTheGridCovers) {
+  const RECT& primary = geometry_.monitors.front();
+  const int home = grid_.ColumnAt((primary.left + primary.right) / 2);
+  for (size_t i = 1; i < geometry_.monitors.size(); ++i) {
+    const RECT& m = geometry_.monitors[i];
+    if (!Intersects(m, grid_.Overlay())) continue;
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
+    const int col = grid_.ColumnAt((m.left + m.right) / 2);
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    const e2e::Rect before = notepad_->Bounds();
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(home, 1)));
+    Chord({VK_DOWN});  // the first arrow: the cell under the pointer
+    const WORD toward = col > home ? VK_RIGHT : VK_LEFT;
+    for (int c = home; c != col; c += col > home ? 1 : -1) Chord({toward});
+    Chord({VK_SHIFT, VK_DOWN});
+    const e2e::Rect want = grid_.Selection(col, 1, col, 2);
+    const HWND frame = App().PreviewFrame();
+    EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
+        << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
+    EXPECT_EQ(notepad_->Bounds(), before) << "notepad moved before Enter";
+    Chord({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "after Enter notepad is at " << notepad_->Bounds() << ", the selection is " << want;
+    EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "the grid stayed";
+    Tilemoory::PressUndo();
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == before; }))
+        << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << before;
   }
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "../e2e_fixture_win.h"
 #include "monitor_layout_win.h"
+#include "tests/e2e/e2e_fixture_win.h"
 
 namespace {
 

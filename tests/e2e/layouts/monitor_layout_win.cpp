@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -84,76 +82,19 @@ std::string Describe(const std::vector<RECT>& rects) {
   return rects.empty() ? " (none)" : out.str();
 }
 
-ExpectedGrid::ExpectedGrid(const Geometry& g)
-    : left_(g.virtualScreen.left),
-      width_(g.virtualScreen.right - g.virtualScreen.left),
-      height_(g.workArea.bottom - g.workArea.top) {
-  const int columns = 12 * static_cast<int>(g.monitors.size()), rows = 12;
-  cellWidth_ = static_cast<double>(width_) / columns;
-  cellHeight_ = static_cast<double>(height_) / rows;
-  // Running sums, rounded to the nearest, halves to the even neighbour.
-  double x = 0, y = 0;
-  for (int c = 0; c <= columns; ++c, x += cellWidth_)
-    colEdges_.push_back(static_cast<int>(std::nearbyint(x)));
-  for (int r = 0; r <= rows; ++r, y += cellHeight_)
-    rowEdges_.push_back(static_cast<int>(std::nearbyint(y)));
-}
-
-int ExpectedGrid::ColumnAt(int screenX) const {
-  const int x = screenX - left_;
-  for (int c = 0; c < Columns(); ++c)
-    if (x < colEdges_[c + 1]) return c;
-  return Columns() - 1;
-}
-
-POINT ExpectedGrid::CellPoint(int col, int row, int dx, int dy) const {
-  return {left_ + (colEdges_[col] + colEdges_[col + 1]) / 2 + dx,
-          (rowEdges_[row] + rowEdges_[row + 1]) / 2 + dy};
-}
-
-e2e::Rect ExpectedGrid::Selection(int col0, int row0, int col1, int row1) const {
-  const int l = std::min(col0, col1), t = std::min(row0, row1);
-  return {left_ + colEdges_[l], rowEdges_[t],
-          static_cast<int>(std::nearbyint((std::abs(col1 - col0) + 1) * cellWidth_)),
-          static_cast<int>(std::nearbyint((std::abs(row1 - row0) + 1) * cellHeight_))};
+Desktop DesktopOf(const Geometry& g) {
+  return {ToRect(g.virtualScreen), ToRect(g.workArea), static_cast<int>(g.monitors.size())};
 }
 
 std::optional<std::string> OverlayHint(HWND overlay) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(overlay, &pid);
-  const UniqueHandle process(
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
-  if (!process) return std::nullopt;
-  constexpr size_t kChars = 512;
-  const size_t size = sizeof(TTTOOLINFOA) + kChars;
-  void* remote =
-      VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (remote == nullptr) return std::nullopt;
-  char* text = static_cast<char*>(remote) + sizeof(TTTOOLINFOA);
-  std::optional<std::string> hint;
-  for (HWND tip : TopLevelWindows(pid)) {
+  for (HWND tip : TopLevelWindows(ProcessOf(overlay))) {
     // With common controls 6 the class name may carry a version prefix.
     if (ClassOf(tip).find(TOOLTIPS_CLASSA) == std::string::npos ||
         GetWindow(tip, GW_OWNER) != overlay)
       continue;
-    TTTOOLINFOA ti{};
-    ti.cbSize = sizeof ti;
-    if (!WriteProcessMemory(process.get(), remote, &ti, sizeof ti, nullptr) ||
-        !SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(remote)) ||
-        !ReadProcessMemory(process.get(), remote, &ti, sizeof ti, nullptr))
-      continue;
-    ti.lpszText = text;
-    const char empty[kChars] = {};
-    if (!WriteProcessMemory(process.get(), remote, &ti, sizeof ti, nullptr) ||
-        !WriteProcessMemory(process.get(), text, empty, kChars, nullptr))
-      continue;
-    SendMessageA(tip, TTM_GETTEXTA, kChars, reinterpret_cast<LPARAM>(remote));
-    char got[kChars] = {};
-    if (ReadProcessMemory(process.get(), text, got, kChars - 1, nullptr)) hint = got;
-    break;
+    if (auto hint = ToolTipText(tip)) return hint;
   }
-  VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
-  return hint;
+  return std::nullopt;
 }
 
 }  // namespace e2e::layouts

@@ -1,24 +1,19 @@
 // The small pieces every Windows-side test and benchmark program needs:
-// handles closed by their owner, paths and command lines as Windows takes
-// them, a bitmap header for screen pixels, and a key sent as the keyboard
-// would send it.
+// paths and command lines as Windows takes them, a bitmap header for screen
+// pixels, a key sent as the keyboard would send it, and a key of the user's
+// registry opened. Handles are held by the owners of
+// platform/win32/scoped_win.h.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <string>
 
-namespace wintest {
+#include "platform/win32/scoped_win.h"
 
-struct HandleCloser {
-  void operator()(HANDLE h) const {
-    if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+namespace wintest {
 
 // Z: is the Unix root in every Wine prefix, so a build path is reachable
 // from the Windows side by this name.
@@ -72,6 +67,13 @@ inline void SendKey(WORD vk, bool down) {
   in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
   in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   SendInput(1, &in, sizeof in);
+}
+
+// A key under HKEY_CURRENT_USER, or none if it cannot be opened so.
+inline tmy::win32::UniqueKey OpenUserKey(const char* key, REGSAM access) {
+  HKEY h = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, access, &h) != ERROR_SUCCESS) return {};
+  return tmy::win32::UniqueKey(h);
 }
 
 }  // namespace wintest

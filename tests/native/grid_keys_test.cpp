@@ -1,0 +1,304 @@
+// The grid from the keyboard: the arrows select cells under the preview
+// frame, Enter places the target there as a drag over them would, Esc hides
+// the grid. One 1920 x 1080 monitor with a 1040-high work area and a 12 x 12
+// grid: columns 160 wide, row edges 0, 87, 173, 260, 347, 433, ..., 953, 1040.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fixture.h"
+#include "overlay/mainunit.h"
+#include "overlay/ufakeokno.h"
+
+namespace tmy::testing {
+namespace {
+
+using tk::MouseButton;
+
+constexpr Rect kHome{100, 100, 700, 500};  // its middle is in cell (2, 3)
+
+class GridKeysTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    Start();
+    notepad = desktop.AddWindow("Untitled - Notepad", kHome);
+    desktop.Activate(notepad);
+    program.Form1->Timer1.DoTick();
+    ASSERT_EQ(program.TargetWindow, notepad);
+    // The pointer rests on the taskbar, below the grid.
+    desktop.cursorX = 960;
+    desktop.cursorY = 1060;
+    program.Form1->Show();
+    calls().clear();
+  }
+
+  std::vector<std::string>& calls() { return desktop.calls; }
+  Rect NotepadRect() { return desktop.Find(notepad)->rect; }
+  Rect FrameRect() { return desktop.Find(program.fakeOkno->Handle())->rect; }
+  bool FrameShowing() { return program.fakeOkno->Showing(); }
+  tk::Image& Tabla() { return program.Form1->Tabla; }
+  int Count(const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls().begin(), calls().end(), [&](const std::string& c) {
+      return c.rfind(prefix, 0) == 0;
+    }));
+  }
+  std::string MoveOfNotepad() { return "MoveWindow " + std::to_string(notepad); }
+
+  // One letter a key: l r u d an arrow, L R U D with Shift, E Enter, X Esc.
+  bool Keys(const std::string& keys) {
+    bool used = true;
+    for (const char k : keys) {
+      const bool shift = k >= 'A' && k <= 'Z' && k != 'E' && k != 'X';
+      unsigned vk = 0;
+      switch (k) {
+        case 'l': case 'L': vk = tk::kVkLeft; break;
+        case 'r': case 'R': vk = tk::kVkRight; break;
+        case 'u': case 'U': vk = tk::kVkUp; break;
+        case 'd': case 'D': vk = tk::kVkDown; break;
+        case 'E': vk = tk::kVkReturn; break;
+        case 'X': vk = tk::kVkEscape; break;
+        default: ADD_FAILURE() << "no key " << k;
+      }
+      used = program.Form1->DoKeyDown(vk, shift ? tk::kShiftKey : 0) && used;
+    }
+    return used;
+  }
+
+  WindowHandle notepad = 0;
+};
+
+struct KeysCase {
+  std::string name;
+  std::string keys;  // before Enter
+  Rect cells;        // where they put the frame and, on Enter, notepad
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+// A window of Windows 10 and later, with invisible resize borders, or not.
+class KeysPlacement : public GridKeysTest,
+                      public ::testing::WithParamInterface<std::tuple<KeysCase, bool>> {};
+
+constexpr Margins kBorder{7, 0, 7, 7};
+
+TEST_P(KeysPlacement, FrameFollowsTheKeysAndEnterPlacesTheTargetOnce) {
+  const auto& [c, bordered] = GetParam();
+  if (bordered) desktop.Find(notepad)->border = kBorder;
+  const Margins b = bordered ? kBorder : Margins{};
+  const Rect home = NotepadRect();
+
+  EXPECT_TRUE(Keys(c.keys));
+  EXPECT_TRUE(FrameShowing());
+  EXPECT_EQ(FrameRect(), c.cells);
+  EXPECT_EQ(NotepadRect(), home) << "the target moves only on Enter";
+  EXPECT_EQ(Count("MoveWindow"), 0);
+
+  EXPECT_TRUE(Keys("E"));
+  const Rect n = NotepadRect();
+  EXPECT_EQ((Rect{n.left + b.left, n.top + b.top, n.right - b.right, n.bottom - b.bottom}), c.cells);
+  EXPECT_EQ(Count(MoveOfNotepad()), 1);
+  EXPECT_EQ(Count("ShowWindow " + std::to_string(notepad) + " 9"), 1);
+  EXPECT_EQ(program.UndoIndex, 1);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+
+  program.Form1->PopUndo();
+  EXPECT_EQ(NotepadRect(), home);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysPlacement,
+    ::testing::Combine(
+        ::testing::Values(
+            KeysCase{"FirstArrowTakesTheCellUnderTheTarget", "l", {320, 260, 480, 347}},
+            KeysCase{"MovedThenGrown", "rrRD", {480, 260, 800, 433}},
+            KeysCase{"CornerCrossesTheAnchor", "rRLLLu", {0, 173, 480, 260}},
+            KeysCase{"IntoTheBottomRightCorner", "rrrrrrrrrrrrdddddddddddd", {1760, 953, 1920, 1040}},
+            KeysCase{"ShiftFirstSelectsOneCell", "D", {320, 260, 480, 347}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::get<0>(info.param).name + (std::get<1>(info.param) ? "Bordered" : "");
+    });
+
+// Enter and a drag from the anchor to the far corner make the same calls
+// on the target, in the same order.
+TEST_F(GridKeysTest, EnterDoesWhatADragOverTheSameCellsDoes) {
+  const std::string handle = std::to_string(notepad);
+  const auto onNotepad = [&] {
+    std::vector<std::string> out;
+    for (const std::string& c : calls())
+      if (c.find(handle) != std::string::npos) out.push_back(c);
+    return out;
+  };
+  Keys("rRRD");  // anchor (2, 3), far corner (4, 4)
+  desktop.Maximize(notepad);
+  calls().clear();
+  Keys("E");
+  const std::vector<std::string> byKeys = onNotepad();
+  const Rect placed = NotepadRect();
+  program.Form1->PopUndo();
+  desktop.Maximize(notepad);
+
+  program.Form1->Show();
+  calls().clear();
+  Tabla().DoMouseDown(MouseButton::Left, 400, 300);
+  Tabla().DoMouseMove(700, 400);
+  Tabla().DoMouseUp(MouseButton::Left, 700, 400);
+  EXPECT_EQ(onNotepad(), byKeys);
+  EXPECT_EQ(NotepadRect(), placed);
+  EXPECT_EQ(placed, (Rect{320, 260, 800, 433}));
+  EXPECT_EQ(program.UndoIndex, 1);
+}
+
+struct FirstCellCase {
+  std::string name;
+  int pointerX, pointerY;
+  Rect target;  // empty: no target
+  Rect cell;
+};
+
+void PrintTo(const FirstCellCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstCell : public GridKeysTest, public ::testing::WithParamInterface<FirstCellCase> {};
+
+TEST_P(FirstCell, IsUnderThePointerElseUnderTheTargetElseTheFirst) {
+  const FirstCellCase& c = GetParam();
+  if (c.target == Rect{})
+    program.TargetWindow = 0;
+  else
+    desktop.Find(notepad)->rect = c.target;
+  desktop.cursorX = c.pointerX;
+  desktop.cursorY = c.pointerY;
+  EXPECT_TRUE(Keys("r"));
+  EXPECT_EQ(FrameRect(), c.cell);
+  EXPECT_TRUE(FrameShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, FirstCell,
+    ::testing::Values(
+        FirstCellCase{"PointerOverTheGrid", 700, 300, kHome, {640, 260, 800, 347}},
+        FirstCellCase{"PointerOnTheGridsLastPixel", 1919, 1039, kHome, {1760, 953, 1920, 1040}},
+        FirstCellCase{"PointerBelowTheGrid", 960, 1060, kHome, {320, 260, 480, 347}},
+        FirstCellCase{"TargetsMiddleBelowTheGrid", 960, 1060, {100, 1000, 700, 1080}, {0, 0, 160, 87}},
+        FirstCellCase{"MinimisedTargetFarAway", 960, 1060, {-32000, -32000, -31840, -31973},
+                      {0, 0, 160, 87}},
+        FirstCellCase{"NoTarget", 960, 1060, {}, {0, 0, 160, 87}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(GridKeysTest, EscHidesTheGridAsAltWDoesAndPlacesNothing) {
+  Keys("rRD");
+  ASSERT_TRUE(FrameShowing());
+  EXPECT_TRUE(Keys("X"));
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_EQ(Count("MoveWindow"), 0);
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+
+  // The hidden overlay can still be the active window: its keys do nothing,
+  // and Esc never brings the grid back.
+  EXPECT_FALSE(Keys("X"));
+  EXPECT_FALSE(Keys("rE"));
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(FrameShowing());
+
+  // The next showing starts with no selection: Enter alone does nothing.
+  program.Form1->Show();
+  EXPECT_TRUE(Keys("E"));
+  EXPECT_TRUE(program.Form1->Visible());
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_EQ(Count("MoveWindow"), 0);
+}
+
+TEST_F(GridKeysTest, KeysWithCtrlOrAltAreLeftAlone) {
+  EXPECT_FALSE(program.Form1->DoKeyDown(tk::kVkRight, tk::kCtrlKey));
+  EXPECT_FALSE(program.Form1->DoKeyDown(tk::kVkDown, tk::kAltKey | tk::kShiftKey));
+  EXPECT_FALSE(program.Form1->DoKeyDown(tk::kVkEscape, tk::kCtrlKey));
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+  EXPECT_TRUE(program.Form1->Visible());
+}
+
+TEST_F(GridKeysTest, LeftPressTakesOverAndTheDragWorksAsAlways) {
+  Keys("rRD");
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+  EXPECT_TRUE(FrameShowing());
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_EQ(NotepadRect(), (Rect{320, 87, 800, 347}));
+  EXPECT_EQ(FrameRect(), (Rect{320, 87, 800, 347}));
+  Tabla().DoMouseUp(MouseButton::Left, 700, 300);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_EQ(program.UndoIndex, 1);
+}
+
+TEST_F(GridKeysTest, OtherPressesDropTheSelectionAndItsFrame) {
+  Keys("rR");
+  Tabla().DoMouseDown(MouseButton::Middle, 330, 100);
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_TRUE(program.Form1->Visible());
+
+  Keys("rR");
+  Tabla().DoMouseDown(MouseButton::Right, 330, 100);
+  EXPECT_FALSE(program.Form1->Visible());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_EQ(program.UndoIndex, 0);
+  EXPECT_EQ(Count("MoveWindow"), 0);
+}
+
+// Enter's placement lets queued input run; a pointer move there must not
+// take the target to the cell under the pointer.
+TEST_F(GridKeysTest, PointerMovesDuringEntersPlacementLeaveTheTarget) {
+  Keys("rR");
+  widgets.Post([this] { Tabla().DoMouseMove(1500, 900); });
+  Keys("E");
+  EXPECT_EQ(NotepadRect(), (Rect{320, 260, 640, 347}));
+  EXPECT_EQ(Count(MoveOfNotepad()), 1);
+}
+
+// A grid changed under the selection (the settings dialog) drops it.
+TEST_F(GridKeysTest, RebuildingTheGridDropsTheSelection) {
+  Keys("rR");
+  program.GridCount = 6;
+  program.Form1->RisiMrezo();
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_TRUE(Keys("E"));
+  EXPECT_EQ(Count("MoveWindow"), 0);
+  EXPECT_TRUE(program.Form1->Visible());
+}
+
+// "GridV" 40 kept from one monitor gives 80 x 40 cells on two, more than
+// the table first holds: the last cell is 48 x 26 at the far corner.
+TEST(GridKeysBigGrid, ReachesTheLastCellAndAcross) {
+  SimProgram sp;
+  sp.SetMonitorCount(2);
+  Program& p = sp.Start();
+  p.GridCount = 80;
+  p.Form1->RisiMrezo();
+  ASSERT_GT(p.GridColumns * p.GridRows, kCellTableSize);
+  const WindowHandle target = sp.desktop.AddWindow("Untitled - Notepad", kHome);
+  sp.desktop.Activate(target);
+  p.Form1->Timer1.DoTick();
+  p.Form1->Show();
+  sp.desktop.cursorX = 3839;
+  sp.desktop.cursorY = 1039;
+  const auto frameRect = [&] { return sp.desktop.Find(p.fakeOkno->Handle())->rect; };
+  for (unsigned vk : {tk::kVkRight, tk::kVkDown, tk::kVkRight, tk::kVkDown})
+    EXPECT_TRUE(p.Form1->DoKeyDown(vk, 0));
+  EXPECT_EQ(frameRect(), (Rect{3792, 1014, 3840, 1040}));
+  for (int i = 0; i < 100; ++i) p.Form1->DoKeyDown(tk::kVkLeft, tk::kShiftKey);
+  EXPECT_EQ(frameRect(), (Rect{0, 1014, 3840, 1040}));
+  EXPECT_TRUE(p.Form1->DoKeyDown(tk::kVkReturn, 0));
+  EXPECT_EQ(sp.desktop.Find(target)->rect, (Rect{0, 1014, 3840, 1040}));
+}
+
+}  // namespace
+}  // namespace tmy::testing
