@@ -113,14 +113,16 @@ inline ::testing::AssertionResult ShowGridWithHotkey(Tilemoory& app, POINT where
 
 // Waits for one tracking tick while the grid shows: the tick puts an overlay
 // that lost its topmost place back on top. A tick can come between taking
-// the place and looking, so that is tried again.
+// the place and looking, and on a loaded machine an overdue timer fires
+// ticks back to back, so taking the place is tried again for as long as the
+// test is patient.
 inline ::testing::AssertionResult WaitForTick(Tilemoory& app) {
   const HWND overlay = app.Overlay();
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  const bool taken = WaitUntil([&] {
     SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (!IsTopmost(overlay)) break;
-  }
-  if (IsTopmost(overlay)) return ::testing::AssertionFailure() << "the overlay stays topmost";
+    return !IsTopmost(overlay);
+  });
+  if (!taken) return ::testing::AssertionFailure() << "the overlay stays topmost";
   if (WaitUntil([&] { return IsTopmost(overlay); })) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "the shown overlay was not made topmost again by a tracking tick";

@@ -74,9 +74,18 @@ HWND MainForm(DWORD pid) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(SingleInstance, SecondStartExitsAtOnceAndLeavesTheFirstAlone) {
-  ASSERT_FALSE(HotKeysTaken()) << "Alt+W or Ctrl+U is held before the test starts";
+// Each test starts in a session where nobody holds Alt+W or Ctrl+U. A killed
+// copy's hotkeys are freed a little after its process has ended, and a start
+// in between would run without them.
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WaitUntil([] { return !HotKeysTaken(); }))
+        << "Alt+W or Ctrl+U is held before the test starts";
+  }
+};
 
+TEST_F(SingleInstance, SecondStartExitsAtOnceAndLeavesTheFirstAlone) {
   WatchedStart first;
   ASSERT_TRUE(Running(first));
   // The same watch must see windows being made, or seeing none proves nothing.
@@ -97,7 +106,7 @@ TEST(SingleInstance, SecondStartExitsAtOnceAndLeavesTheFirstAlone) {
       << "the first one shows a window";
 }
 
-TEST(SingleInstance, StartsAgainAfterTheRunningOneWasKilled) {
+TEST_F(SingleInstance, StartsAgainAfterTheRunningOneWasKilled) {
   {
     WatchedStart first;
     ASSERT_TRUE(Running(first));
@@ -113,7 +122,7 @@ TEST(SingleInstance, StartsAgainAfterTheRunningOneWasKilled) {
 // each of its windows), and the end of the session (log off, shut down). The
 // program ends by itself, frees its hotkeys and lets go of its single-instance
 // lock, so the next start works.
-TEST(SingleInstance, StartsAgainAfterThePoliteEnds) {
+TEST_F(SingleInstance, StartsAgainAfterThePoliteEnds) {
   struct Case {
     const char* name;
     std::function<void(DWORD pid)> end;
