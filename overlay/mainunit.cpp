@@ -185,10 +185,14 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   p_.fakeOkno->Show();
 }
 
+// Only a move over the shown grid places: the release hides the grid before
+// it processes messages, where a move still queued for the overlay (the
+// system sends one when the capture ends) would otherwise take the target
+// off the cells the button went up on.
 void TForm1::TablaMouseMove(int X, int Y) {
   p_.CurCol = GetCellX(X, Y);
   p_.CurRow = GetCelly(X, Y);
-  if (p_.LiveMove && !placingKeyCells_) Timer10Timer();
+  if (p_.LiveMove && Showing() && !placingKeyCells_) Timer10Timer();
 }
 
 // Two stages, each guarded: an error ends its stage only. Every value is

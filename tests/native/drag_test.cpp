@@ -201,6 +201,20 @@ TEST_F(DragTest, NestedPlacementDuringMessageProcessing) {
   EXPECT_EQ(NotepadRect(), (Rect{320, 87, 800, 347}));
 }
 
+// The release's own message processing may deliver a move still queued for
+// the overlay (the system sends one when the capture ends, at wherever the
+// pointer is by then). The grid is hidden by then, so the target stays on the
+// cells the button went up on.
+TEST_F(DragTest, AMoveDeliveredDuringTheReleasePlacesNothing) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(200, 50);
+  const Rect released = NotepadRect();
+  widgets.Post([this] { Tabla().DoMouseMove(700, 300); });
+  Tabla().DoMouseUp(MouseButton::Left, 200, 50);
+  EXPECT_EQ(NotepadRect(), released);
+  EXPECT_EQ(Count("MoveWindow"), 1);
+}
+
 // A window of Windows 10 and later: its rectangle takes in invisible resize
 // borders left, right and below the frame the user sees.
 constexpr Margins kBorder{7, 0, 7, 7};
