@@ -36,16 +36,12 @@ echo "== building" >&2
 build "$native" cell_lookup_bench >&2
 windows_targets="tilemoory floor bench_program tilemoory_bench"
 build "$i686" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
-build "$x64" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
+# With the stand-in libXinerama.so.1 of the monitor-layout rig, which the
+# tree builds with the host's compiler.
+build "$x64" "$windows_targets xinerama_stub" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
+xinerama=$x64/tests/e2e/layouts/xinerama
 
 work=$(mktemp -d)
-
-# The stand-in libXinerama.so.1 of the monitor-layout rig, a library of this
-# machine for Wine's X11 driver, so the host's compiler builds it.
-xinerama=$work/xinerama
-mkdir -p "$xinerama"
-cc -shared -fPIC -O2 -Wl,-soname,libXinerama.so.1 -o "$xinerama/libXinerama.so.1" \
-  tests/wine/xinerama_stub.c
 
 # ------------------------------------------------------------------- Wine
 

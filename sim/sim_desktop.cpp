@@ -57,28 +57,24 @@ void SimDesktop::Activate(WindowHandle window) {
 }
 
 void SimDesktop::ActivateTopmost() {
+  if (const WindowHandle next = NextToActivate(); next != 0) Activate(next);
+}
+
+// The newest window in the activation order that can take the activation.
+WindowHandle SimDesktop::NextToActivate() {
   for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
     const SimWindow* w = Find(*it);
-    if (w && w->visible && w->enabled && w->state != ShowState::Minimized) {
-      Activate(*it);
-      return;
-    }
+    if (w && w->visible && w->enabled && w->state != ShowState::Minimized) return *it;
   }
+  return 0;
 }
 
 // Like the system, hands the activation to the window that had it before.
 void SimDesktop::Deactivate(WindowHandle window) {
   std::erase(activation_, window);
   if (foreground_ != window) return;
-  foreground_ = 0;
-  for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
-    const SimWindow* w = Find(*it);
-    if (w && w->visible && w->enabled && w->state != ShowState::Minimized) {
-      foreground_ = *it;
-      activations.push_back(foreground_);
-      return;
-    }
-  }
+  foreground_ = NextToActivate();
+  if (foreground_ != 0) activations.push_back(foreground_);
 }
 
 void SimDesktop::Elapse(unsigned ms) {

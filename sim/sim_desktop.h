@@ -132,6 +132,7 @@ class SimDesktop : public WindowManager {
  private:
   void Log(const std::string& text) { calls.push_back(text); }
   void Deactivate(WindowHandle window);
+  WindowHandle NextToActivate();
 
   std::map<WindowHandle, SimWindow> windows_;
   std::vector<WindowHandle> activation_;  // most recent last

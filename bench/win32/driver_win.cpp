@@ -696,13 +696,8 @@ std::vector<Probe> GridProbes(const Grid& grid) {
 // Pixels read back from the screen: what X shows, all windows included.
 class ScreenPixels {
  public:
-  ScreenPixels() : dc_(GetDC(nullptr)) {}
-  ~ScreenPixels() { ReleaseDC(nullptr, dc_); }
-  ScreenPixels(const ScreenPixels&) = delete;
-  ScreenPixels& operator=(const ScreenPixels&) = delete;
-
   int Brightness(POINT p) const {
-    const COLORREF c = GetPixel(dc_, p.x, p.y);
+    const COLORREF c = GetPixel(dc_.Get(), p.x, p.y);
     return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
   }
   bool Shows(const Probe& probe) const {
@@ -710,7 +705,7 @@ class ScreenPixels {
   }
 
  private:
-  HDC dc_;
+  const tmy::win32::WindowDC dc_{nullptr};
 };
 
 // Until the thread of a window is back in its message loop. Without a
@@ -727,6 +722,11 @@ void WaitIdle(HWND window) {
 // ready: the time it came back.
 void CALLBACK Answered(HWND, UINT, ULONG_PTR when, LRESULT) {
   *reinterpret_cast<double*>(when) = NowMs();
+}
+
+// The floor program's grid window.
+HWND FloorGrid(DWORD pid) {
+  return FindTopLevel(pid, [](HWND h) { return ClassOf(h) == "FloorGrid"; });
 }
 
 struct ShowTimes {
@@ -838,9 +838,6 @@ int Show(const std::string& tilemoory, const std::string& floor, int reps,
   MoveMouse(probes[1].inside);
   const std::string floorLine = Quoted(floor) + " show " + std::to_string(grid.Columns()) + " " +
                                 std::to_string(grid.Rows());
-  const auto floorGrid = [](DWORD pid) {
-    return FindTopLevel(pid, [](HWND h) { return ClassOf(h) == "FloorGrid"; });
-  };
   const auto productGrid = [](DWORD pid) { return ProductReady(pid) ? Overlay(pid) : nullptr; };
 
   std::map<std::string, Samples> product, bare;
@@ -860,7 +857,7 @@ int Show(const std::string& tilemoory, const std::string& floor, int reps,
           return ShowRepetition(Quoted(tilemoory), productGrid, probes, notepad.Window());
         }));
     add(bare, Attempt("floor show", notepad.Window(), [&] {
-          return ShowRepetition(floorLine, floorGrid, probes, notepad.Window());
+          return ShowRepetition(floorLine, FloorGrid, probes, notepad.Window());
         }));
   }
   for (const auto& [what, samples] : product) {
@@ -1033,10 +1030,7 @@ CountRun FloorCount(const std::string& floor, int from, int to, HWND front) {
   };
   Process app(Quoted(floor) + " show " + lines(from) + " " + lines(to));
   HWND grid = nullptr;
-  if (!WaitUntil([&] {
-        return (grid = FindTopLevel(app.Id(), [](HWND h) { return ClassOf(h) == "FloorGrid"; })) !=
-               nullptr;
-      }))
+  if (!WaitUntil([&] { return (grid = FloorGrid(app.Id())) != nullptr; }))
     Fail("no grid window from the floor");
   WaitIdle(grid);
   Sleep(1000);

@@ -374,9 +374,8 @@ int Show(int reps) {
   for (int rep = 0; rep <= reps; ++rep) {
     const std::string key = rep == 0 ? "show_inside_first" : "show_inside";
     // The steps of the toggle's show with re-placing, in its order.
-    const tmy::Monitor first = p.wm.Monitors()[0];
-    results.Add(key + "_height", "product",
-                Time([&] { overlay.SetHeight(first.workArea.Height()); }));
+    const int height = tmy::WorkAreaHeight(p.wm.Monitors()[0]);
+    results.Add(key + "_height", "product", Time([&] { overlay.SetHeight(height); }));
     results.Add(key + "_show", "product", Time([&] { overlay.Show(); }));
     results.Add(key + "_place", "product", Time([&] {
                   overlay.SetTop(0);

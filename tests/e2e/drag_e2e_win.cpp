@@ -10,12 +10,6 @@
 namespace e2e {
 namespace {
 
-struct Cell {
-  int col, row;
-};
-
-void MoveToCell(const Grid& grid, Cell c) { e2e::MoveToCell(grid, c.col, c.row); }
-
 class Drag : public NotepadTargetTest {
  protected:
   // Presses at `from`, moves through `path` and checks after every move that

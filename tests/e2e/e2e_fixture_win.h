@@ -67,12 +67,18 @@ class NotepadTargetTest : public SharedProgramTest {
 };
 
 
+// A cell of the grid, by column and row.
+struct Cell {
+  int col, row;
+};
+
 // Points at a cell with two moves inside it: a late echo of the pointer warp
 // then lands in the same cell.
 inline void MoveToCell(const Grid& grid, int col, int row) {
   MoveMouse(grid.CellPoint(col, row));
   MoveMouse(grid.CellPoint(col, row, 3, 2));
 }
+inline void MoveToCell(const Grid& grid, Cell c) { MoveToCell(grid, c.col, c.row); }
 
 // Keeps a screenshot of the moment a test first fails, its file named after
 // `prefix` and the test.

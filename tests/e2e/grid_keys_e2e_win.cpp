@@ -12,23 +12,6 @@
 namespace e2e {
 namespace {
 
-struct Cell {
-  int col, row;
-};
-
-// The column (row) whose span holds a screen coordinate: a pixel on an edge
-// belongs to the cell that starts there.
-int ColumnAt(const Grid& grid, int x) {
-  int col = 0;
-  while (col + 1 < grid.Columns() && grid.ColumnEdge(col + 1) <= x) ++col;
-  return col;
-}
-int RowAt(const Grid& grid, int y) {
-  int row = 0;
-  while (row + 1 < grid.Rows() && grid.RowEdge(row + 1) <= y) ++row;
-  return row;
-}
-
 class GridKeys : public NotepadTargetTest {
  protected:
   // The grid in front with the keyboard, the pointer away from it.
@@ -70,7 +53,7 @@ class GridKeys : public NotepadTargetTest {
   // The cell under notepad's middle, where the first arrow starts.
   Cell TargetCell() const {
     const Rect r = notepad_->Bounds();
-    return {ColumnAt(grid_, r.left + r.width / 2), RowAt(grid_, r.top + r.height / 2)};
+    return {grid_.ColumnAt(r.left + r.width / 2), grid_.RowAt(r.top + r.height / 2)};
   }
 
   // Picks a block from the target's cell with arrows and Shift+arrows and

@@ -15,26 +15,7 @@ namespace {
 
 using tk::MouseButton;
 
-class DragTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    notepad = StartWithNotepad();
-    ASSERT_EQ(program.TargetWindow, notepad);
-    program.Form1->Show();
-    calls().clear();
-  }
-
-  std::vector<std::string>& calls() { return desktop.calls; }
-  Rect NotepadRect() { return desktop.Find(notepad)->rect; }
-  tk::Image& Tabla() { return program.Form1->Tabla; }
-  int Count(const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls().begin(), calls().end(), [&](const std::string& c) {
-      return c.rfind(prefix, 0) == 0;
-    }));
-  }
-
-  WindowHandle notepad = 0;
-};
+class DragTest : public GridOverNotepadTest {};
 
 struct DragCase {
   std::string name;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,11 +61,14 @@ class SimProgram {
     return program;
   }
 
+  // Where StartWithNotepad opens notepad.
+  static constexpr Rect kNotepadStart{100, 100, 700, 500};
+
   // Start-up, then a notepad window in front, which the first tracking tick
   // takes as the target.
   WindowHandle StartWithNotepad() {
     Start();
-    const WindowHandle notepad = desktop.AddWindow("Untitled - Notepad", {100, 100, 700, 500});
+    const WindowHandle notepad = desktop.AddWindow("Untitled - Notepad", kNotepadStart);
     desktop.Activate(notepad);
     program.Form1->Timer1.DoTick();
     return notepad;
@@ -92,5 +97,29 @@ class SimProgram {
 
 // The fixture most tests use: a program not yet started.
 class ProgramTest : public ::testing::Test, public SimProgram {};
+
+// The grid shown over notepad, the target, with the desktop's record of
+// calls cleared: the start of every drag and of every keyboard selection.
+class GridOverNotepadTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    notepad = StartWithNotepad();
+    ASSERT_EQ(program.TargetWindow, notepad);
+    program.Form1->Show();
+    calls().clear();
+  }
+
+  std::vector<std::string>& calls() { return desktop.calls; }
+  Rect NotepadRect() { return desktop.Find(notepad)->rect; }
+  tk::Image& Tabla() { return program.Form1->Tabla; }
+  // The calls recorded since SetUp that start with `prefix`.
+  int Count(const std::string& prefix) {
+    return static_cast<int>(std::count_if(calls().begin(), calls().end(), [&](const std::string& c) {
+      return c.rfind(prefix, 0) == 0;
+    }));
+  }
+
+  WindowHandle notepad = 0;
+};
 
 }  // namespace tmy::testing

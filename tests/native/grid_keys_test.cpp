@@ -4,7 +4,6 @@
 // grid: columns 160 wide, row edges 0, 87, 173, 260, 347, 433, ..., 953, 1040.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,33 +17,19 @@ namespace {
 
 using tk::MouseButton;
 
-constexpr Rect kHome{100, 100, 700, 500};  // its middle is in cell (2, 3)
+constexpr Rect kHome = SimProgram::kNotepadStart;  // its middle is in cell (2, 3)
 
-class GridKeysTest : public ProgramTest {
+class GridKeysTest : public GridOverNotepadTest {
  protected:
   void SetUp() override {
-    Start();
-    notepad = desktop.AddWindow("Untitled - Notepad", kHome);
-    desktop.Activate(notepad);
-    program.Form1->Timer1.DoTick();
-    ASSERT_EQ(program.TargetWindow, notepad);
+    GridOverNotepadTest::SetUp();
     // The pointer rests on the taskbar, below the grid.
     desktop.cursorX = 960;
     desktop.cursorY = 1060;
-    program.Form1->Show();
-    calls().clear();
   }
 
-  std::vector<std::string>& calls() { return desktop.calls; }
-  Rect NotepadRect() { return desktop.Find(notepad)->rect; }
   Rect FrameRect() { return desktop.Find(program.fakeOkno->Handle())->rect; }
   bool FrameShowing() { return program.fakeOkno->Showing(); }
-  tk::Image& Tabla() { return program.Form1->Tabla; }
-  int Count(const std::string& prefix) {
-    return static_cast<int>(std::count_if(calls().begin(), calls().end(), [&](const std::string& c) {
-      return c.rfind(prefix, 0) == 0;
-    }));
-  }
   std::string MoveOfNotepad() { return "MoveWindow " + std::to_string(notepad); }
 
   // One letter a key: l r u d an arrow, L R U D with Shift, E Enter, X Esc.
@@ -66,8 +51,6 @@ class GridKeysTest : public ProgramTest {
     }
     return used;
   }
-
-  WindowHandle notepad = 0;
 };
 
 struct KeysCase {
