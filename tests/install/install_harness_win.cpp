@@ -183,6 +183,32 @@ bool HotKeyTaken(UINT modifiers, UINT vk) {
   return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
 }
 
+bool HotKeysTaken() { return HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'); }
+
+namespace {
+
+std::string TitleOf(HWND window) {
+  char text[64] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+HWND MainForm(DWORD pid) {
+  for (HWND h : TopLevelWindows(pid))
+    if (TitleOf(h) == "Tile Moor" && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+      return h;
+  return nullptr;
+}
+
+bool StartUpOver(DWORD pid) {
+  if (MainForm(pid) == nullptr) return false;
+  for (HWND h : TopLevelWindows(pid))
+    if (TitleOf(h) == "Splash") return false;
+  return true;
+}
+
 // -------------------------------------------------------------- registry
 
 using tmy::win32::UniqueKey;

@@ -104,7 +104,19 @@ class ActivationContext {
 std::vector<HWND> TopLevelWindows(DWORD pid);
 
 // True when some program holds the hotkey: registering it here fails so.
+// The probe holds a free hotkey for a moment, and a program that registers
+// it in that moment runs without it: ask only once no start-up is under way.
 bool HotKeyTaken(UINT modifiers, UINT vk);
+// Alt+W and Ctrl+U, Tilemoory's hotkeys, are held.
+bool HotKeysTaken();
+
+// The main form of a Tilemoory process: a window with a caption (the
+// overlay has the same title but no frame); null when there is none.
+HWND MainForm(DWORD pid);
+// The start-up of a Tilemoory process is over: its main form is made, and
+// the splash, which goes once every form is made and the hotkeys are
+// registered, is gone. Its hotkeys may be probed from then on.
+bool StartUpOver(DWORD pid);
 
 // The per-user registry.
 std::optional<std::string> ReadString(const char* key, const char* name);

@@ -32,10 +32,9 @@ bool SamePath(const std::string& a, const std::string& b) {
   return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
-bool HotKeysTaken() { return HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'); }
-
 bool RunningWithHotkeys(const Process& app) {
-  return WaitUntil([&] { return !app.Running() || HotKeysTaken(); }) && app.Running();
+  return WaitUntil([&] { return !app.Running() || StartUpOver(app.Id()); }) &&
+         WaitUntil([&] { return !app.Running() || HotKeysTaken(); }) && app.Running();
 }
 
 // The process of a running Tilemoory other than `except`, found by its main
@@ -189,7 +188,8 @@ TEST_F(Installer, OverARunningCopyLeavesTheNewOneRunning) {
   EXPECT_EQ(old.ExitCode(), 0u) << "the running copy did not end by itself";
 
   Found next;
-  EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 && HotKeysTaken(); },
+  EXPECT_TRUE(WaitUntil([&] { return (next = RunningTilemoory(old.Id())).pid != 0 &&
+                                      StartUpOver(next.pid) && HotKeysTaken(); },
                         kInstallerPatience))
       << "no new copy runs with the hotkeys (hotkeys " << (HotKeysTaken() ? "held" : "free")
       << ", a main form " << (next.pid != 0 ? "found" : "not found") << ")";

@@ -17,9 +17,6 @@ constexpr DWORD kAlreadyRunning = 183;
 
 const std::string kCommand = Quoted(WindowsPath(TILEMOORY_EXE));
 
-// Alt+W and Ctrl+U belong to the running Tilemoory.
-bool HotKeysTaken() { return HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'); }
-
 // A start watched from its first instruction on.
 struct WatchedStart {
   Process process = Process::Start(kCommand, /*suspended=*/true);
@@ -35,42 +32,27 @@ std::vector<HWND> Visible(const std::vector<HWND>& windows) {
   return out;
 }
 
-std::string TitleOf(HWND window) {
-  char text[64] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-bool HasWindowTitled(DWORD pid, const char* title) {
-  for (HWND h : TopLevelWindows(pid))
-    if (TitleOf(h) == title) return true;
-  return false;
-}
-
-// The main form: a window with a caption (the overlay has the same title
-// but no frame).
-HWND MainForm(DWORD pid) {
-  for (HWND h : TopLevelWindows(pid))
-    if (TitleOf(h) == "Tile Moor" && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
-      return h;
-  return nullptr;
-}
-
-// Start-up is over once the program holds its hotkeys, shows nothing, and
-// its splash is gone.
+// Start-up is over once the splash is gone and the program shows nothing;
+// then it holds its hotkeys.
 ::testing::AssertionResult Running(WatchedStart& start) {
   if (!start.process.Started()) return ::testing::AssertionFailure() << "did not start";
   if (!start.windows.Watching())
     return ::testing::AssertionFailure() << "cannot watch its windows: error " << GetLastError();
   const DWORD pid = start.process.Id();
-  const bool up = WaitUntil([&] {
-    return !start.process.Running() || (HotKeysTaken() && Visible(TopLevelWindows(pid)).empty() &&
-                                        !HasWindowTitled(pid, "Splash"));
+  const bool over = WaitUntil([&] {
+    return !start.process.Running() ||
+           (StartUpOver(pid) && Visible(TopLevelWindows(pid)).empty());
   });
-  if (!up || !start.process.Running())
+  const auto exitCode = [&] {
+    return start.process.ExitCode() ? std::to_string(*start.process.ExitCode()) : "none";
+  };
+  if (!over || !start.process.Running())
     return ::testing::AssertionFailure()
-           << "start-up did not finish with the hotkeys held; exit code "
-           << (start.process.ExitCode() ? std::to_string(*start.process.ExitCode()) : "none");
+           << "start-up did not finish with nothing shown; exit code " << exitCode();
+  if (!WaitUntil([&] { return !start.process.Running() || HotKeysTaken(); }) ||
+      !start.process.Running())
+    return ::testing::AssertionFailure()
+           << "start-up finished without the hotkeys held; exit code " << exitCode();
   return ::testing::AssertionSuccess();
 }
 
