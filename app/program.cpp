@@ -2,6 +2,7 @@
 
 #include "dialogs/uSplash.h"
 #include "dialogs/uabout.h"
+#include "overlay/key_highlight.h"
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
 #include "settings/uoptions.h"
@@ -31,6 +32,7 @@ void Program::Start() {
   Application.CreateForm(foptions, *this);
   Application.CreateForm(fakeOkno, *this);
   Application.CreateForm(About, *this);
+  Application.CreateForm(KeyHighlight, *this);
 
   Splash->Close();
   Application.Release(*Splash);

@@ -22,6 +22,7 @@ class TForm1;
 class Tfoptions;
 class TfakeOkno;
 class TAbout;
+class TKeyHighlight;
 
 // One record of the cell table; every field a double, as the grid computes them.
 struct CellRecord {
@@ -96,6 +97,8 @@ struct Program {
   Tfoptions* foptions = nullptr;
   TfakeOkno* fakeOkno = nullptr;
   TAbout* About = nullptr;
+  // The keyboard selection's highlight over the grid.
+  TKeyHighlight* KeyHighlight = nullptr;
 
   // Last, so that the forms go before the variables they use.
   tk::Application Application;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "overlay/key_highlight.h"
 #include "overlay/ufakeokno.h"
 #include "tray/uStart.h"
 
@@ -178,7 +179,11 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   if (button != tk::MouseButton::Left) return;
   // The press takes over from the keys; it shows the frame itself.
   keyCells_.Clear();
+  if (p_.KeyHighlight->Showing()) p_.KeyHighlight->Hide();
+  buttonHeld_ = true;
+  pressUndoIndex_ = p_.UndoIndex;
   CopyUndo();
+  pressRecorded_ = p_.UndoIndex > pressUndoIndex_;
   if (!GetTargetTitle().empty()) p_.LiveMove = true;
   p_.StartCol = GetCellX(X, Y);
   p_.StartRow = GetCelly(X, Y);
@@ -260,16 +265,19 @@ void TForm1::PlaceFrame(const Rect& r) {
   frame.SetTop(r.top);
 }
 
+// The placed window, not the hidden overlay, is brought to the front after
+// the restore, so that the next key goes to it.
 void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   p_.fakeOkno->Hide();
   if (button == tk::MouseButton::Left) {
+    buttonHeld_ = false;
     Timer10.SetEnabled(false);
     Hide();
   }
   if (p_.wm.IsWindowVisible(p_.TargetWindow)) {
     p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
     App().ProcessMessages();
-    BringToFront();
+    ReturnToTarget();
     p_.LiveMove = false;
     RisiMrezo();
     Timer10.SetEnabled(false);
@@ -291,10 +299,12 @@ void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()
 void TForm1::WarnMonitorsDiffer() {
   if (!Showing() || warningOpen_) return;
   warningOpen_ = true;
+  // The overlay owns the box even when its activation is still on its way:
+  // the box then stands above it and takes the keys.
   App().MessageBox(
       "Primary and secondary monitors screen resolutions are different.\r\r"
       "Different screens resolutions can produce errors.",
-      "", tk::kMbIconWarning | tk::kMbOk);
+      "", tk::kMbIconWarning | tk::kMbOk, this);
   warningOpen_ = false;
   if (Showing()) BringToFront();
 }
@@ -306,17 +316,41 @@ void TForm1::FormClose() {
 
 void TForm1::FormCloseQuery(bool&) {}
 
-// Whatever hid the overlay (Alt+W, Esc, a right press, the screen saver),
-// the cells picked from the keyboard go with it.
-void TForm1::FormHide() { DropKeyCells(); }
+// Whatever hid the overlay (Alt+W, Esc, a right press, the tray, the screen
+// saver, a release), the cells picked from the keyboard go with it, and the
+// window that was in front before it takes the keyboard again.
+void TForm1::FormHide() {
+  DropKeyCells();
+  buttonHeld_ = false;
+  ReturnToTarget();
+}
+
+// Left to the system when the target has gone, or while a dialog or a box
+// of the program's takes the input.
+void TForm1::ReturnToTarget() {
+  if (App().ModalForm() != nullptr || !Enabled()) return;
+  const WindowHandle target = p_.TargetWindow;
+  if (target == 0 || !p_.wm.IsWindowVisible(target)) return;
+  if (p_.wm.GetForegroundWindow() != target) p_.wm.SetForegroundWindow(target);
+}
 
 // ---- The grid from the keyboard ---------------------------------------------
 
-// Keys with Ctrl or Alt are left to others; a hidden overlay (the active
-// window after a placement) takes none.
+// Keys with Ctrl or Alt are left to others; a hidden overlay takes none.
 bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
   if (!Showing() || (shift & (tk::kCtrlKey | tk::kAltKey)) != 0) return false;
   const bool corner = (shift & tk::kShiftKey) != 0;
+  if (buttonHeld_) {
+    switch (key) {
+      case tk::kVkEscape: CancelDrag(); return true;
+      case tk::kVkReturn:
+      case tk::kVkLeft:
+      case tk::kVkRight:
+      case tk::kVkUp:
+      case tk::kVkDown: return true;
+      default: return false;
+    }
+  }
   switch (key) {
     case tk::kVkEscape:
       // The frame goes first, as at a release.
@@ -335,27 +369,52 @@ bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
 }
 
 // The first arrow, Shift or not, selects one cell; the later ones move the
-// selection or, with Shift, its far corner. The frame follows at once.
+// selection or, with Shift, its far corner. The frame and the highlight
+// follow at once.
 void TForm1::StepKeyCells(int dx, int dy, bool corner) {
-  if (!keyCells_.Active())
-    keyCells_.Start(FirstKeyCell(), p_.GridColumns, p_.GridRows);
-  else if (corner)
+  if (!keyCells_.Active()) {
+    KeySelection::CellTest onScreen = CellsOnScreen();
+    const GridCell first = FirstKeyCell(onScreen);
+    keyCells_.Start(first, p_.GridColumns, p_.GridRows, std::move(onScreen));
+  } else if (corner) {
     keyCells_.Extend(dx, dy);
-  else
+  } else {
     keyCells_.Move(dx, dy);
+  }
   if (!keyCells_.Active()) return;
+  Rect r;
   try {
-    PlaceFrame(CellsRect(keyCells_.Anchor(), keyCells_.Corner()));
+    r = CellsRect(keyCells_.Anchor(), keyCells_.Corner());
   } catch (const std::exception&) {
     DropKeyCells();
     return;
   }
+  PlaceFrame(r);
   p_.fakeOkno->Show();
+  p_.KeyHighlight->Cover(r);
+}
+
+// A cell a monitor shows has one under its middle, as the pointer would be
+// there. The monitors are read once, for the whole selection.
+KeySelection::CellTest TForm1::CellsOnScreen() {
+  return [this, monitors = p_.wm.Monitors()](GridCell cell) {
+    Rect r;
+    try {
+      r = CellsRect(cell, cell);
+    } catch (const std::exception&) {
+      return false;
+    }
+    const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
+    return std::any_of(monitors.begin(), monitors.end(), [x, y](const Monitor& m) {
+      return x >= m.bounds.left && x < m.bounds.right && y >= m.bounds.top && y < m.bounds.bottom;
+    });
+  };
 }
 
 // The cell under the pointer when it is over the grid; else the cell under
-// the middle of the target's visible frame; else the first cell.
-GridCell TForm1::FirstKeyCell() {
+// the middle of the target's visible frame; else the first cell, in rows
+// from the top left, that a monitor shows.
+GridCell TForm1::FirstKeyCell(const KeySelection::CellTest& onScreen) {
   const auto onGrid = [this](int x, int y) {
     return x >= Left() && x < Left() + Width() && y >= Top() && y < Top() + Height();
   };
@@ -363,14 +422,17 @@ GridCell TForm1::FirstKeyCell() {
     return GridCell{GetCellX(x - Left(), y - Top()), GetCelly(x - Left(), y - Top())};
   };
   int x = 0, y = 0;
-  if (p_.wm.GetCursorPos(x, y) && onGrid(x, y)) return cellAt(x, y);
+  if (p_.wm.GetCursorPos(x, y) && onGrid(x, y) && onScreen(cellAt(x, y))) return cellAt(x, y);
   Rect r;
   if (p_.TargetWindow != 0 && p_.wm.GetWindowRect(p_.TargetWindow, r)) {
     const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
     x = r.left + b.left + (r.Width() - b.left - b.right) / 2;
     y = r.top + b.top + (r.Height() - b.top - b.bottom) / 2;
-    if (onGrid(x, y)) return cellAt(x, y);
+    if (onGrid(x, y) && onScreen(cellAt(x, y))) return cellAt(x, y);
   }
+  for (int row = 0; row < p_.GridRows; ++row)
+    for (int col = 0; col < p_.GridColumns; ++col)
+      if (onScreen({col, row})) return {col, row};
   return {0, 0};
 }
 
@@ -378,6 +440,19 @@ void TForm1::DropKeyCells() {
   if (!keyCells_.Active()) return;
   keyCells_.Clear();
   p_.fakeOkno->Hide();
+  p_.KeyHighlight->Hide();
+}
+
+// Esc while the button is held: the target goes back to where the press
+// found it, that press's entry leaves the undo history, and the grid hides
+// as Esc hides it. The release that follows finds nothing to place.
+void TForm1::CancelDrag() {
+  buttonHeld_ = false;
+  p_.LiveMove = false;
+  p_.fakeOkno->Hide();
+  if (pressRecorded_ && p_.UndoIndex > pressUndoIndex_) PopUndo();
+  pressRecorded_ = false;
+  p_.fStart->ToggleGrid(true);
 }
 
 // Enter does what a press on the anchor, a move to the far corner and a
@@ -385,7 +460,7 @@ void TForm1::DropKeyCells() {
 // target's show state restored.
 void TForm1::PlaceKeyCells() {
   const GridCell anchor = keyCells_.Anchor(), corner = keyCells_.Corner();
-  keyCells_.Clear();
+  DropKeyCells();
   CopyUndo();
   if (!GetTargetTitle().empty()) p_.LiveMove = true;
   p_.StartCol = anchor.col;

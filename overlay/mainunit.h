@@ -41,7 +41,8 @@ class TForm1 : public tk::Form {
   void FormCloseQuery(bool& canClose);
 
   // The grid from the keyboard: Esc hides it; the arrows select cells, with
-  // Shift the far corner; Enter places the target on them.
+  // Shift the far corner; Enter places the target on them. While the left
+  // button is held, Esc cancels the drag and the other grid keys do nothing.
   bool FormKeyDown(unsigned key, unsigned shift);
   const KeySelection& KeyCells() const { return keyCells_; }
 
@@ -67,9 +68,13 @@ class TForm1 : public tk::Form {
   Rect CellsRect(GridCell from, GridCell to);
   void PlaceFrame(const Rect& r);
   void StepKeyCells(int dx, int dy, bool corner);
-  GridCell FirstKeyCell();
+  GridCell FirstKeyCell(const KeySelection::CellTest& onScreen);
+  KeySelection::CellTest CellsOnScreen();
   void DropKeyCells();
   void PlaceKeyCells();
+  void CancelDrag();
+  // The window that was in front before the grid takes the keyboard again.
+  void ReturnToTarget();
 
   Program& p_;
   bool warningOpen_ = false;
@@ -77,6 +82,12 @@ class TForm1 : public tk::Form {
   // Enter's placement is under way: pointer moves it lets through must not
   // place the target on the cell under the pointer.
   bool placingKeyCells_ = false;
+  // The left button went down on the grid and has not come up.
+  bool buttonHeld_ = false;
+  // The undo history's length before the held button's press, and whether
+  // the press added an entry.
+  int pressUndoIndex_ = 0;
+  bool pressRecorded_ = false;
 };
 
 // The window titles the tracker never takes as its target, in the order tested.

@@ -219,7 +219,7 @@ auto HeadlessWidgetSet::RunBox(tk::Form* ownerForm, Body body) {
 
 int HeadlessWidgetSet::MessageBox(tk::Form* owner, const std::string& text,
                                   const std::string& caption, unsigned flags) {
-  messageBoxes.push_back({text, caption, flags, activating_ > 0});
+  messageBoxes.push_back({text, caption, flags, activating_ > 0, owner});
   const MessageBoxCall call = messageBoxes.back();
   return RunBox(owner, [&] { return onMessageBox ? onMessageBox(call) : tk::kIdOk; });
 }

@@ -27,6 +27,7 @@ struct MessageBoxCall {
   std::string caption;
   unsigned flags;
   bool duringActivation;  // opened while a form's activation handler ran
+  const tk::Form* owner;  // the form the box belongs to, null for none
 };
 
 class HeadlessBitmap : public tk::BitmapPeer {

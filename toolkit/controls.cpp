@@ -320,7 +320,9 @@ bool Form::DoKeyDown(unsigned key, unsigned shift, bool repeat) {
       return !modified && SelectNext((shift & kShiftKey) == 0);
     case kVkSpace:
       // Presses what the focus is on when it comes up; a checkbox toggles.
-      if (shift != 0 || !SpacePresses()) return false;
+      // Shift and Ctrl change nothing, as on the system's buttons; Alt+Space
+      // is the window menu's.
+      if ((shift & kAltKey) != 0 || !SpacePresses()) return false;
       if (!repeat) spaceDown_ = focused;
       return true;
     case kVkReturn: {
@@ -350,12 +352,14 @@ bool Form::DoKeyDown(unsigned key, unsigned shift, bool repeat) {
   }
 }
 
-// The focus moving away in between, by Tab or a click, presses nothing.
+// The focus moving away in between, by Tab or a click, presses nothing. A
+// key-up whose key-down the control had itself goes to the control too, or
+// a button would stay drawn pushed.
 bool Form::DoKeyUp(unsigned key) {
-  if (key != kVkSpace || !SpacePresses()) return false;
+  if (key != kVkSpace || spaceDown_ == nullptr) return false;
   Control* pressed = spaceDown_;
   spaceDown_ = nullptr;
-  if (pressed == activeControl_) pressed->DoClick();
+  if (pressed == activeControl_ && SpacePresses()) pressed->DoClick();
   return true;
 }
 
@@ -542,7 +546,7 @@ void Application::QueueAsyncCall(std::function<void()> call) {
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption,
-                            unsigned flags) {
+                            unsigned flags, Form* owner) {
   // A box given no caption shows the toolkit's standard one for its kind.
   std::string shown = caption;
   if (shown.empty()) {
@@ -553,21 +557,27 @@ int Application::MessageBox(const std::string& text, const std::string& caption,
       default: shown = title_; break;
     }
   }
-  return RunSystemBox(0, [&](Form* owner) { return widgets_.MessageBox(owner, text, shown, flags); });
+  return RunSystemBox(owner, 0,
+                      [&](Form* boxOwner) { return widgets_.MessageBox(boxOwner, text, shown, flags); });
 }
 
 bool Application::ChooseColour(Colour initial, Colour& chosen) {
-  return RunSystemBox(false, [&](Form* owner) { return widgets_.ChooseColour(owner, initial, chosen); });
+  return RunSystemBox(nullptr, false,
+                      [&](Form* owner) { return widgets_.ChooseColour(owner, initial, chosen); });
 }
 
 // The owner is left to the system: were it disabled here, it would still be
 // disabled when the box's window goes, and the system would activate
 // another program's window instead.
+// A box asked for by a form that has just been shown names that form: its
+// activation may still be on its way, and an unowned box would then end up
+// under it.
 template <class Result, class Open>
-Result Application::RunSystemBox(Result closed, Open open) {
+Result Application::RunSystemBox(Form* owner, Result closed, Open open) {
   if (terminated_) return closed;
-  Form* owner = widgets_.ActiveForm();
-  if (owner != nullptr && !(owner->Showing() && owner->Enabled())) owner = nullptr;
+  const auto canOwn = [](const Form* f) { return f != nullptr && f->Showing() && f->Enabled(); };
+  if (!canOwn(owner)) owner = widgets_.ActiveForm();
+  if (!canOwn(owner)) owner = nullptr;
   const std::vector<Form*> disabled = DisableForms(owner);
   if (owner != nullptr) ++owner->systemBoxes_;
   const auto release = [this, owner] {

@@ -308,6 +308,12 @@ class Form {
   bool centred = false;
   // Showing the form makes it the active window; the preview frame opts out.
   bool activateOnShow = true;
+  // The form's window stays above this form's window, whatever changes the
+  // order of the windows (a window the other owns). Taken when shown.
+  Form* ownerForm = nullptr;
+  // Pointer input passes through the form to the window below it, and the
+  // form never takes the activation. Taken when shown.
+  bool clickThrough = false;
 
   NotifyEvent OnCreate;
   // Raised when a hidden form is shown, before its window shows.
@@ -480,11 +486,13 @@ class Application {
   // in a message box, and the program goes on.
   void Dispatch(const std::function<void()>& handler);
   // A modal box: the forms on screen take no input until it is closed. The
-  // box belongs to the active form, if one is: the system disables that one
-  // itself and enables it again before the box's window goes, so that the
-  // activation comes back to it. Once the application terminates, no box
-  // opens and 0 is returned.
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  // box belongs to `owner` when that form is on screen and enabled, else to
+  // the active form, if one is: the system disables that one itself and
+  // enables it again before the box's window goes, so that the activation
+  // comes back to it; meanwhile the box stands above it. Once the
+  // application terminates, no box opens and 0 is returned.
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags,
+                 Form* owner = nullptr);
   // The system colour chooser, a box as above; true with the chosen colour
   // when confirmed.
   bool ChooseColour(Colour initial, Colour& chosen);
@@ -510,7 +518,7 @@ class Application {
   void RaiseModal();
   // Runs a box of the system's as MessageBox describes; `open` gets its owner.
   template <class Result, class Open>
-  Result RunSystemBox(Result closed, Open open);
+  Result RunSystemBox(Form* owner, Result closed, Open open);
 
   WidgetSet& widgets_;
   std::string title_;

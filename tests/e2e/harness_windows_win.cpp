@@ -244,6 +244,15 @@ Tilemoory::~Tilemoory() {
   // The shell drops the icon of a vanished window on its own a little later;
   // the next program's icon must find the tray empty to sit where expected.
   WaitUntil([] { return !TrayIconShown(); });
+  // The system frees an ended copy's hotkeys a little after its process has
+  // gone: a copy started before then runs without them, and its Alt+W shows
+  // no grid. A test that holds one of them itself waits a moment only.
+  WaitUntil(
+      [] {
+        const HeldHotKey grid(0xBF01, MOD_ALT, 'W'), undo(0xBF02, MOD_CONTROL, 'U');
+        return grid.Held() && undo.Held();
+      },
+      Ms{2000});
 }
 
 bool Tilemoory::WaitReady(Ms limit) {

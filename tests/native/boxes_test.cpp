@@ -61,6 +61,24 @@ TEST_F(Boxes, TheOverlayComesBackInFrontAfterTheWarning) {
   EXPECT_EQ(Front(), program.Form1->Handle());
 }
 
+// The overlay's activation can still be on its way when the queued warning
+// runs (another program in front meanwhile): the box belongs to the overlay
+// all the same, so it stands above it and the overlay, disabled, cannot come
+// in front of it.
+TEST_F(Boxes, TheWarningBelongsToTheOverlayWhateverIsActive) {
+  program.MonitorsDiffer = true;
+  program.Form1->Show();
+  desktop.Activate(notepad);
+  widgets.onMessageBox = [&](const sim::MessageBoxCall& call) {
+    EXPECT_EQ(call.owner, program.Form1);
+    EXPECT_FALSE(desktop.Find(program.Form1->Handle())->enabled);
+    return tk::kIdOk;
+  };
+  program.Application.ProcessMessages();
+  ASSERT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_EQ(Front(), program.Form1->Handle());
+}
+
 // Settings shows the overlay that shows already: that is no new showing.
 TEST_F(Boxes, SettingsOverTheShownOverlayBringsNoSecondWarning) {
   program.MonitorsDiffer = true;

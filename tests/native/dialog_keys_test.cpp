@@ -171,6 +171,32 @@ TEST_F(DialogKeys, AHeldKeyPressesOnce) {
   program.fStart->PopUp1.DoClick(kMenuSettings);
 }
 
+// Space presses with Shift or Ctrl down too, as the system's buttons do,
+// and its key-up is taken with its key-down: a key-up swallowed after a
+// key-down the button had itself would leave it drawn pushed. Alt+Space is
+// the window menu's, down and up.
+TEST_F(DialogKeys, SpaceWithAModifierPressesOnceAndLeavesTheKeyUpWithItsKeyDown) {
+  int toggles = 0;
+  Script({[&] {
+    Tfoptions& d = settings();
+    d.cbStart.OnChange = [&] { ++toggles; };
+    d.DoFocus(d.cbStart);
+    for (const unsigned shift : {tk::kShiftKey, tk::kCtrlKey, tk::kShiftKey | tk::kCtrlKey}) {
+      SCOPED_TRACE(shift);
+      const int before = toggles;
+      EXPECT_TRUE(d.DoKeyDown(tk::kVkSpace, shift));
+      EXPECT_TRUE(d.DoKeyUp(tk::kVkSpace)) << "the key-up of a taken Space reached the control";
+      EXPECT_EQ(toggles, before + 1);
+    }
+    const int before = toggles;
+    EXPECT_FALSE(d.DoKeyDown(tk::kVkSpace, tk::kAltKey));
+    EXPECT_FALSE(d.DoKeyUp(tk::kVkSpace)) << "the control saw Alt+Space go down but not up";
+    EXPECT_EQ(toggles, before);
+    d.DoCloseBox();
+  }});
+  program.fStart->PopUp1.DoClick(kMenuSettings);
+}
+
 // A focused trackbar moves by its arrow-key step and raises its change
 // event, as a drag does; the grid and the overlay follow.
 TEST_F(DialogKeys, ArrowsStepAFocusedTrackbarAndRaiseItsChange) {

@@ -105,7 +105,9 @@ TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
   EXPECT_FALSE(program.LiveMove);
   EXPECT_FALSE(program.Form1->Timer10.Enabled());
   EXPECT_EQ(NotepadRect(), (Rect{160, 0, 480, 173}));
-  EXPECT_EQ(calls().back(), "SetForegroundWindow " + std::to_string(program.Form1->Handle()));
+  // The placed window takes the keyboard, not the hidden overlay.
+  EXPECT_EQ(desktop.GetForegroundWindow(), notepad);
+  EXPECT_EQ(Count("SetForegroundWindow " + std::to_string(program.Form1->Handle())), 0);
   EXPECT_EQ(Count("ShowWindow " + std::to_string(notepad) + " 9"), 1);
 
   program.Form1->PopUndo();

@@ -4,12 +4,17 @@
 // grid: columns 160 wide, row edges 0, 87, 173, 260, 347, 433, ..., 953, 1040.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
+#include "overlay/key_highlight.h"
 #include "overlay/mainunit.h"
+#include "tray/uStart.h"
 #include "overlay/ufakeokno.h"
 
 namespace tmy::testing {
@@ -30,6 +35,8 @@ class GridKeysTest : public GridOverNotepadTest {
 
   Rect FrameRect() { return desktop.Find(program.fakeOkno->Handle())->rect; }
   bool FrameShowing() { return program.fakeOkno->Showing(); }
+  TKeyHighlight& Highlight() { return *program.KeyHighlight; }
+  Rect HighlightRect() { return desktop.Find(Highlight().Handle())->rect; }
   std::string MoveOfNotepad() { return "MoveWindow " + std::to_string(notepad); }
 
   // One letter a key: l r u d an arrow, L R U D with Shift, E Enter, X Esc.
@@ -256,6 +263,203 @@ TEST_F(GridKeysTest, RebuildingTheGridDropsTheSelection) {
   EXPECT_TRUE(Keys("E"));
   EXPECT_EQ(Count("MoveWindow"), 0);
   EXPECT_TRUE(program.Form1->Visible());
+}
+
+// The selection shows above the grid, half opaque in a colour of its own,
+// on exactly the selected cells, and goes with every way the selection ends.
+TEST_F(GridKeysTest, TheHighlightCoversTheSelectionAboveTheGridUntilItEnds) {
+  const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+      {"Enter", [&] { Keys("E"); }},
+      {"Esc", [&] { Keys("X"); }},
+      {"a left press", [&] { Tabla().DoMouseDown(MouseButton::Left, 330, 100); }},
+      {"a middle press", [&] { Tabla().DoMouseDown(MouseButton::Middle, 330, 100); }},
+      {"Alt+W", [&] { program.fStart->ToggleGrid(true); }},
+      {"a rebuilt grid", [&] { program.Form1->RisiMrezo(); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    program.Form1->Show();
+    EXPECT_FALSE(Highlight().Showing());
+    Keys("r");
+    EXPECT_TRUE(Highlight().Showing());
+    EXPECT_EQ(HighlightRect(), (Rect{320, 260, 480, 347}));
+    Keys("rRD");
+    EXPECT_EQ(HighlightRect(), (Rect{480, 260, 800, 433}));
+    EXPECT_EQ(HighlightRect(), FrameRect());
+    EXPECT_EQ(Highlight().ownerForm, program.Form1) << "not kept above the grid";
+    EXPECT_TRUE(Highlight().clickThrough) << "the grid would not get the press";
+    EXPECT_EQ(desktop.Find(Highlight().Handle())->alpha, kKeyHighlightAlpha);
+    end();
+    EXPECT_FALSE(Highlight().Showing());
+    Tabla().DoMouseUp(MouseButton::Left, 330, 100);
+    if (program.UndoIndex > 0) program.Form1->PopUndo();
+  }
+  // A drag shows no highlight.
+  program.Form1->Show();
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  EXPECT_FALSE(Highlight().Showing());
+}
+
+// However the grid goes, the window that was in front before it takes the
+// keyboard again, not the hidden overlay: here the desktop's own window had
+// the activation after notepad, so the system alone would hand it there.
+TEST_F(GridKeysTest, EveryWayOfEndingGivesTheTargetTheKeyboard) {
+  const WindowHandle shell = desktop.AddWindow("Program Manager", {0, 0, 1920, 1080});
+  const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+      {"a release after a drag",
+       [&] {
+         Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+         Tabla().DoMouseMove(700, 300);
+         Tabla().DoMouseUp(MouseButton::Left, 700, 300);
+       }},
+      {"Enter", [&] { Keys("rRE"); }},
+      {"Esc", [&] { Keys("rX"); }},
+      {"Esc mid-drag",
+       [&] {
+         Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+         Tabla().DoMouseMove(700, 300);
+         Keys("X");
+       }},
+      {"a right press", [&] { Tabla().DoMouseDown(MouseButton::Right, 330, 100); }},
+      {"Alt+W", [&] { program.fStart->ToggleGrid(true); }},
+      {"a tray click", [&] { program.fStart->ToggleGrid(false); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    program.Form1->Hide();
+    desktop.Activate(notepad);
+    desktop.Activate(shell);
+    program.Form1->Show();
+    ASSERT_EQ(desktop.GetForegroundWindow(), program.Form1->Handle());
+    end();
+    EXPECT_FALSE(program.Form1->Showing());
+    EXPECT_EQ(desktop.GetForegroundWindow(), notepad);
+    program.Form1->Timer1.DoTick();
+    EXPECT_EQ(program.TargetWindow, notepad);
+  }
+  // A target that has gone leaves the activation to the system.
+  program.Form1->Show();
+  desktop.DestroyWindow(notepad);
+  Keys("X");
+  EXPECT_NE(desktop.GetForegroundWindow(), program.Form1->Handle());
+}
+
+// While the left button is held, Esc cancels the drag: the target goes back
+// to where the press found it and the press's entry leaves the history, so
+// Ctrl+U then undoes the placement before. The arrows and Enter do nothing.
+TEST_F(GridKeysTest, KeysWhileTheButtonIsHeld) {
+  const Rect home = NotepadRect();
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(700, 300);
+  Tabla().DoMouseUp(MouseButton::Left, 700, 300);
+  const Rect placed = NotepadRect();
+  ASSERT_EQ(placed, (Rect{320, 87, 800, 347}));
+
+  program.Form1->Show();
+  Tabla().DoMouseDown(MouseButton::Left, 1000, 500);
+  Tabla().DoMouseMove(1200, 700);
+  const Rect dragged = NotepadRect();
+  ASSERT_NE(dragged, placed);
+  EXPECT_TRUE(Keys("rRdE"));
+  EXPECT_FALSE(program.Form1->KeyCells().Active());
+  EXPECT_FALSE(Highlight().Showing());
+  EXPECT_EQ(FrameRect(), dragged);
+  EXPECT_EQ(NotepadRect(), dragged);
+  EXPECT_TRUE(program.Form1->Showing());
+  EXPECT_EQ(program.UndoIndex, 2);
+
+  EXPECT_TRUE(Keys("X"));
+  EXPECT_FALSE(program.Form1->Showing());
+  EXPECT_FALSE(FrameShowing());
+  EXPECT_FALSE(program.LiveMove);
+  EXPECT_EQ(NotepadRect(), placed);
+  EXPECT_EQ(program.UndoIndex, 1);
+  // The release after it, and a move before it, place nothing.
+  Tabla().DoMouseMove(1500, 900);
+  Tabla().DoMouseUp(MouseButton::Left, 1500, 900);
+  EXPECT_EQ(NotepadRect(), placed);
+  EXPECT_EQ(program.UndoIndex, 1);
+  program.fStart->pUndoClick();
+  EXPECT_EQ(NotepadRect(), home);
+
+  // A press that recorded nothing (no target) takes nothing off the history.
+  program.Form1->Show();
+  program.Form1->CopyUndo();
+  program.TargetWindow = 0;
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Keys("X");
+  EXPECT_EQ(program.UndoIndex, 1);
+}
+
+// A 1280 x 720 monitor right of the primary, its top 360 pixels lower: the
+// grid's cells above it have no screen under their middles. 24 columns of
+// 133.3 over 3200 pixels, 12 rows of 86.7 over 1040: from column 14 (middle
+// 1933) on, the cells lie over that monitor, from row 4 (middle 390) down.
+class GridKeysLowerMonitor : public ProgramTest {
+ protected:
+  void SetUp() override {
+    desktop.SetMonitors({sim::MakeMonitor(0, 1920, 1080), sim::MonitorAt(1920, 360, 1280, 720)});
+    notepad = StartWithNotepad();
+    program.Form1->Show();
+    ASSERT_EQ(program.GridColumns, 24);
+    desktop.cursorX = 1800;  // cell (13, 1), the primary's last column
+    desktop.cursorY = 100;
+  }
+  Rect Frame() { return desktop.Find(program.fakeOkno->Handle())->rect; }
+  void Key(unsigned vk, unsigned shift = 0) { program.Form1->DoKeyDown(vk, shift); }
+  // The cells from (col0, row) to (col1, row), as the grid rounds them.
+  static Rect Cells(int col0, int col1, int row) {
+    const double w = 3200.0 / 24, h = 1040.0 / 12;
+    const int left = static_cast<int>(std::nearbyint(col0 * w));
+    const int top = static_cast<int>(std::nearbyint(row * h));
+    return {left, top, left + static_cast<int>(std::nearbyint((col1 - col0 + 1) * w)),
+            top + static_cast<int>(std::nearbyint(h))};
+  }
+  WindowHandle notepad = 0;
+};
+
+TEST_F(GridKeysLowerMonitor, TheSelectionNeverGoesWhereNoScreenIs) {
+  Key(tk::kVkRight);  // the first arrow: the cell under the pointer
+  EXPECT_EQ(Frame(), Cells(13, 13, 1));
+  Key(tk::kVkRight);
+  EXPECT_EQ(Frame(), Cells(13, 13, 1)) << "moved onto a cell no monitor shows";
+  Key(tk::kVkRight, tk::kShiftKey);
+  EXPECT_EQ(Frame(), Cells(13, 13, 1)) << "stretched onto a cell no monitor shows";
+  for (int i = 0; i < 3; ++i) Key(tk::kVkDown);
+  Key(tk::kVkRight);
+  EXPECT_EQ(Frame(), Cells(14, 14, 4));
+  Key(tk::kVkUp);
+  EXPECT_EQ(Frame(), Cells(14, 14, 4));
+  Key(tk::kVkRight, tk::kShiftKey);
+  Key(tk::kVkUp, tk::kShiftKey);
+  EXPECT_EQ(Frame(), Cells(14, 15, 4));
+  Key(tk::kVkReturn);
+  EXPECT_EQ(desktop.Find(notepad)->rect, Cells(14, 15, 4));
+}
+
+// The pointer's own cell needs a monitor under its middle too: at x 1900
+// the pointer is on the primary, but its cell's middle is not.
+TEST_F(GridKeysLowerMonitor, AStraddlingCellUnderThePointerIsNotTaken) {
+  desktop.cursorX = 1900;
+  Key(tk::kVkRight);
+  EXPECT_EQ(Frame(), Cells(3, 3, 3)) << "not the cell under notepad's middle";
+}
+
+// Neither the pointer nor the target over a screened cell: the first cell
+// a monitor shows, in rows from the top left, and not the grid's last.
+TEST_F(GridKeysLowerMonitor, TheFirstCellIsOneAMonitorShows) {
+  desktop.cursorX = 960;
+  desktop.cursorY = 1060;  // on the taskbar, below the grid
+  desktop.Find(notepad)->rect = {2300, 50, 2700, 250};
+  Key(tk::kVkLeft);
+  EXPECT_EQ(Frame(), Cells(0, 0, 0));
+  Key(tk::kVkReturn);
+  program.Form1->Show();
+  // Right of the primary and below the second monitor's top: its first row.
+  desktop.Find(notepad)->rect = {3000, 380, 3100, 420};
+  Key(tk::kVkLeft);
+  EXPECT_EQ(Frame(), Cells(22, 22, 4));
 }
 
 // "GridV" 40 kept from one monitor gives 80 x 40 cells on two, more than

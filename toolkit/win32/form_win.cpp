@@ -122,20 +122,25 @@ void FormWindow::SetShowInTaskbar(bool show) {
 
 // A dialog has a taskbar button unless told otherwise; the application's
 // main form (the tray form) never has one. A form without a button is owned
-// by the hidden window, and is a tool window, which some shells need besides.
-// The taskbar takes a change the next time the window is shown.
+// by the hidden window, or by its owner form, and is a tool window, which
+// some shells need besides. The taskbar takes a change the next time the
+// window is shown.
 void FormWindow::ApplyTaskbarStyle() {
   HWND hwnd = EnsureWindow();
   const tk::Application* app = Widgets().App();
   const bool button = form_.Border() == tk::BorderStyle::Dialog && showInTaskbar_ &&
                       (app == nullptr || app->MainForm() != &form_);
-  HWND owner = button ? nullptr : Widgets().OwnerWindow();
+  HWND owner = button                       ? nullptr
+               : form_.ownerForm != nullptr ? reinterpret_cast<HWND>(form_.ownerForm->Handle())
+                                            : Widgets().OwnerWindow();
   if (GetWindow(hwnd, GW_OWNER) != owner)
     SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
-  const LONG_PTR wanted =
+  constexpr LONG_PTR kPassive = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+  LONG_PTR wanted =
       button ? (exStyle & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW
              : (exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW;
+  wanted = form_.clickThrough ? wanted | kPassive : wanted & ~kPassive;
   if (wanted == exStyle) return;
   SetWindowLongPtrA(hwnd, GWL_EXSTYLE, wanted);
   // A tool window's caption is smaller: keep the client size.
@@ -196,12 +201,13 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) break;
       return Activated(wParam, lParam);
-    // While another form shows modally, this one may enter the topmost band
+    // While another form shows modally, or a box of the system's stands
+    // over this one (which disables it), this one may enter the topmost band
     // (the overlay's tracker puts the shown overlay there on its tick) but
     // neither takes the activation nor stays above the modal form.
     case WM_WINDOWPOSCHANGING:
       if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-          (pos->flags & SWP_NOZORDER) == 0 && OtherModal() != nullptr)
+          (pos->flags & SWP_NOZORDER) == 0 && (OtherModal() != nullptr || !IsWindowEnabled(Hwnd())))
         pos->flags |= SWP_NOACTIVATE;
       break;
     case WM_WINDOWPOSCHANGED:

@@ -1,7 +1,9 @@
 // The program on desktops of several monitors, one layout per run: the
-// overlay's rectangle, the warning about monitors of different heights,
-// drags that end on every monitor the grid covers, with Ctrl+U after each,
-// and arrow keys that carry a selection from the primary onto each of them.
+// overlay's rectangle, the warning about monitors of different heights
+// (answered with Enter: it has the keyboard), drags that end on every
+// monitor the grid covers, with Ctrl+U after each, arrow keys that carry a
+// selection from the primary onto each of them, and that never take it onto
+// cells no monitor shows.
 // Every expected figure comes from what the desktop reports.
 #include <gtest/gtest.h>
 
@@ -56,9 +58,10 @@ class Layouts : public SharedProgramTest {
     return false;
   }
 
-  // Alt+W, then the warning once when the heights differ, answered with OK.
-  // Nothing brings it back: neither the overlay's activation when the box
-  // goes, nor the tracking tick's topmost step.
+  // Alt+W, then the warning once when the heights differ: in front, with
+  // the keyboard, above the grid even after a tracking tick's topmost step,
+  // and answered with Enter. Nothing brings it back: neither the overlay's
+  // activation when the box goes, nor the tracking tick's topmost step.
   void ShowGrid() {
     Tilemoory::PressShowGrid();
     ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
@@ -67,12 +70,14 @@ class Layouts : public SharedProgramTest {
       ASSERT_TRUE(WaitForTick(App()));
       ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
       const HWND box = WarningBoxes().front();
-      const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
-      ASSERT_NE(ok, nullptr) << "the warning has no button";
-      const Rect button = WindowRect(ok);
-      Click({button.left + button.width / 2, button.top + button.height / 2}, Button::Left);
+      const Rect r = WindowRect(box);
+      ASSERT_TRUE(WaitUntil([&] {
+        return GetForegroundWindow() == box && RootAt({r.left + r.width / 2, r.top + 5}) == box;
+      })) << "the warning is not in front; in front: "
+          << e2e::Describe({GetForegroundWindow()});
+      Chord({VK_RETURN});
       ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
-          << "OK did not end the warning";
+          << "Enter did not end the warning";
     }
     // Two topmost steps of the tracking tick come and go without a warning.
     ASSERT_TRUE(WaitForTick(App()));
@@ -136,6 +141,23 @@ class Layouts : public SharedProgramTest {
         << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << before;
   }
 
+  // Whether a monitor shows this point of the screen.
+  bool OnScreen(POINT p) const {
+    for (const RECT& m : geometry_.monitors)
+      if (PtInRect(&m, p)) return true;
+    return false;
+  }
+  // The first row whose cells in the column of the middle of `m` have `m`
+  // under their middles.
+  int FirstRowOn(const RECT& m) const {
+    const int col = grid_.ColumnAt((m.left + m.right) / 2);
+    for (int row = 0; row < grid_.Rows(); ++row) {
+      const POINT p = grid_.CellPoint(col, row);
+      if (PtInRect(&m, p)) return row;
+    }
+    return 0;
+  }
+
   const Geometry geometry_ = ReadGeometry();
   // The default settings: 12 columns per monitor.
   const Grid grid_{12 * static_cast<int>(geometry_.monitors.size()), DesktopOf(geometry_)};
@@ -175,8 +197,10 @@ TEST_F(Layouts, DragsEndOnEveryMonitorTheGridCovers) {
     if (!Intersects(m, grid_.Overlay())) continue;
     SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
     const int col = grid_.ColumnAt((m.left + m.right) / 2);
-    DragAndUndo(home, 1, col, bottom);
-    DragAndUndo(col, 2, home, 3);
+    // The pointer goes only where a monitor is.
+    const int top = FirstRowOn(m);
+    DragAndUndo(home, top + 1, col, bottom);
+    DragAndUndo(col, top + 2, home, top + 3);
   }
 }
 
@@ -191,14 +215,15 @@ TEST_F(Layouts, ArrowsCarryTheSelectionOntoEveryMonitorTheGridCovers) {
     if (!Intersects(m, grid_.Overlay())) continue;
     SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
     const int col = grid_.ColumnAt((m.left + m.right) / 2);
+    const int row = FirstRowOn(m) + 1;
     ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
     const e2e::Rect before = notepad_->Bounds();
-    EXPECT_TRUE(MoveMouse(grid_.CellPoint(home, 1)));
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(home, row)));
     Chord({VK_DOWN});  // the first arrow: the cell under the pointer
     const WORD toward = col > home ? VK_RIGHT : VK_LEFT;
     for (int c = home; c != col; c += col > home ? 1 : -1) Chord({toward});
     Chord({VK_SHIFT, VK_DOWN});
-    const e2e::Rect want = grid_.Selection(col, 1, col, 2);
+    const e2e::Rect want = grid_.Selection(col, row, col, row + 1);
     const HWND frame = App().PreviewFrame();
     EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
         << "the preview frame is at " << WindowRect(frame) << ", the selection is " << want;
@@ -210,6 +235,62 @@ TEST_F(Layouts, ArrowsCarryTheSelectionOntoEveryMonitorTheGridCovers) {
     Tilemoory::PressUndo();
     EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == before; }))
         << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << before;
+  }
+}
+
+// Where a row of the grid has cells no monitor shows beside the primary
+// (a monitor shorter than the primary, or one whose top is lower), arrows
+// along that row stop at the last cell a monitor shows, and Enter places
+// notepad there, in sight.
+TEST_F(Layouts, ArrowsStayWhereTheScreensAre) {
+  const RECT& primary = geometry_.monitors.front();
+  int tried = 0;
+  for (size_t i = 1; i < geometry_.monitors.size(); ++i) {
+    const RECT& m = geometry_.monitors[i];
+    const bool right = m.left >= primary.right;
+    if (!Intersects(m, grid_.Overlay()) || !(right || m.right <= primary.left)) continue;
+    const int col = grid_.ColumnAt((m.left + m.right) / 2);
+    // The primary's column next to the monitor: the last whose middle it shows.
+    int edge = right ? 0 : grid_.Columns() - 1;
+    for (int c = 0; c < grid_.Columns(); ++c) {
+      const LONG x = grid_.CellPoint(c, 0).x;
+      if (right ? x < primary.right : x >= primary.left && c < edge) edge = c;
+    }
+    int row = -1;
+    for (int r = 0; r < grid_.Rows() && row < 0; ++r)
+      if (OnScreen(grid_.CellPoint(edge, r)) && !OnScreen(grid_.CellPoint(col, r))) row = r;
+    if (row < 0) continue;
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}) << ", row " << row);
+    ++tried;
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    EXPECT_TRUE(MoveMouse(grid_.CellPoint(edge, row)));
+    const WORD toward = right ? VK_RIGHT : VK_LEFT;
+    Chord({toward});  // the first arrow: the cell under the pointer
+    for (int k = 0; k < 3; ++k) Chord({toward});
+    Chord({VK_SHIFT, toward});
+    const e2e::Rect want = grid_.Selection(edge, row, edge, row);
+    const HWND frame = App().PreviewFrame();
+    EXPECT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == want; }))
+        << "the preview frame is at " << WindowRect(frame) << ", the cell is " << want;
+    const e2e::Rect before = notepad_->Bounds();
+    Chord({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "after Enter notepad is at " << notepad_->Bounds() << ", the cell is " << want;
+    EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "the grid stayed";
+    Tilemoory::PressUndo();
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == before; }));
+  }
+  if (tried == 0) GTEST_SKIP() << "every cell beside the primary has a monitor under it";
+}
+
+// The warning takes the keyboard at every showing, not only at the first.
+TEST_F(Layouts, TheWarningTakesEnterAtEveryShowing) {
+  if (!HeightsDiffer()) GTEST_SKIP() << "the monitors have one height: no warning";
+  for (int showing = 1; showing <= 8; ++showing) {
+    SCOPED_TRACE(::testing::Message() << "showing " << showing);
+    ASSERT_NO_FATAL_FAILURE(ShowGrid());
+    Tilemoory::PressShowGrid();
+    ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W left the grid";
   }
 }
 

@@ -13,6 +13,8 @@ const std::vector<Layout>& AllLayouts() {
       {"left-same-height", {{0, 0, 1920, 1080}, {-1280, 0, 0, 1080}}},
       {"three-one-lower", {{0, 0, 1920, 1080}, {-1280, 0, 0, 1024}, {1920, 0, 3840, 1080}}},
       {"above", {{0, 0, 1920, 1080}, {0, -1080, 1920, 0}}},
+      // The grid's cells above the right monitor have no screen under them.
+      {"right-top-lower", {{0, 0, 1920, 1080}, {1920, 360, 3200, 1080}}},
   };
   return layouts;
 }
