@@ -9,6 +9,9 @@ TKeyHighlight::TKeyHighlight(tk::Application& app, Program& program)
   colour = kKeyHighlightColour;
   activateOnShow = false;
   clickThrough = true;
+  // In the topmost band with the grid, and above it whatever reorders the
+  // windows later: the overlay owns it.
+  stayOnTop = true;
   ownerForm = program.Form1;
   SetAlphaBlend(true, kKeyHighlightAlpha);
   // Rounded as the cells are drawn.

@@ -1,6 +1,7 @@
 #include "overlay/key_selection.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tmy {
 

@@ -63,11 +63,13 @@ void PickAndEnd(Tilemoory& app, const Grid& grid, WORD end) {
   ASSERT_TRUE(MoveMouse(grid.CellPoint(8, 6)));
   Chord({VK_RIGHT});  // the cell under the pointer
   Chord({VK_SHIFT, VK_RIGHT});
-  EXPECT_TRUE(StandsOut(picked, other));
+  EXPECT_TRUE(StandsOut(picked, other)) << "the program's windows:" << Describe(TopLevelWindows(app.Pid()));
   EXPECT_TRUE(StandsOut(grid.CellPoint(8, 6), other));
   Chord({end});
   EXPECT_TRUE(WaitUntil([&] { return !app.OverlayShowing(); })) << "the grid stayed";
-  if (end == VK_ESCAPE) EXPECT_TRUE(ShowsAgain(picked, before));
+  if (end == VK_ESCAPE) {
+    EXPECT_TRUE(ShowsAgain(picked, before));
+  }
   const HWND highlight = app.VisibleWindow("Tilemoor selection");
   EXPECT_EQ(highlight, nullptr) << "the highlight stayed";
 }

@@ -136,11 +136,9 @@ void FormWindow::ApplyTaskbarStyle() {
   if (GetWindow(hwnd, GW_OWNER) != owner)
     SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
-  constexpr LONG_PTR kPassive = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
-  LONG_PTR wanted =
+  const LONG_PTR wanted =
       button ? (exStyle & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW
              : (exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW;
-  wanted = form_.clickThrough ? wanted | kPassive : wanted & ~kPassive;
   if (wanted == exStyle) return;
   SetWindowLongPtrA(hwnd, GWL_EXSTYLE, wanted);
   // A tool window's caption is smaller: keep the client size.
@@ -236,6 +234,16 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (state != form_.State() && !Raise([this, state] { form_.DoWindowStateChange(state); }))
           return 0;
       }
+      break;
+    // The pointer passes through to the program's window below (the grid
+    // under the keyboard selection's highlight). Wine draws no layered
+    // window made WS_EX_TRANSPARENT in a virtual desktop, so the hit test
+    // does it.
+    case WM_NCHITTEST:
+      if (form_.clickThrough) return HTTRANSPARENT;
+      break;
+    case WM_MOUSEACTIVATE:
+      if (form_.clickThrough) return MA_NOACTIVATE;
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background
     case WM_PAINT: {
