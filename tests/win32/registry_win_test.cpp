@@ -144,8 +144,9 @@ class AdvapiImport {
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports =
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         dll->Name != 0; ++dll) {
+    const BYTE* table = base + imports.VirtualAddress;
+    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(table); dll->Name != 0;
+         ++dll) {
       if (_stricmp(reinterpret_cast<const char*>(base + dll->Name), "advapi32.dll") != 0) continue;
       auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
       auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
@@ -222,7 +223,8 @@ TEST_F(RegistryWinTest, TheRootHandedToTheSystemIsItsOwnCurrentUser) {
     Registry registry(api, kKeyWrite64);
     HandedRoots::seen.clear();
     EXPECT_TRUE(c.call(registry));
-    EXPECT_EQ(HandedRoots::seen, std::vector<std::string>{std::string(c.function) + " " + own.str()});
+    const std::string handed = std::string(c.function) + " " + own.str();
+    EXPECT_EQ(HandedRoots::seen, std::vector<std::string>{handed});
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,13 +177,22 @@ TEST_F(WidgetsTest, ShowingAShownFormAgainBringsItInFrontWithTheKeyboard) {
 
   form.Show();
   EXPECT_TRUE(PumpUntil(widgets, [&] { return GetForegroundWindow() == hwnd; }))
-      << "the form was left behind; in front: " << GetForegroundWindow();
+      << "the form was left behind; in front: "
+      << (GetForegroundWindow() == other.Get() ? "the other window" : "another window");
 
   wintest::SendKey('K', true);
   wintest::SendKey('K', false);
-  EXPECT_TRUE(PumpUntil(widgets, [&] { return !keys.empty(); })) << "the key did not reach the form";
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return !keys.empty(); }))
+      << "the key did not reach the form";
   EXPECT_EQ(keys, std::vector<unsigned>{'K'});
   EXPECT_EQ(GetWindowTextLengthA(other.Get()), 0) << "the key went to the other window";
+}
+
+// A colour as 0xBBGGRR, as COLORREF and Colour both hold it.
+std::string Hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
+  return text;
 }
 
 // A visible dialog the system shows on this thread (the colour chooser), or null.
@@ -219,11 +229,11 @@ TEST_F(WidgetsTest, ColourButtonSwatchShowsTheColourMadeWithSetAndChosen) {
     RECT client{};
     GetClientRect(hwnd, &client);
     const WindowDC dc(hwnd);
-    return GetPixel(dc.Get(), client.right / 2, client.bottom / 2);
+    return Hex(GetPixel(dc.Get(), client.right / 2, client.bottom / 2));
   };
-  EXPECT_EQ(swatch(), ToColorRef(kMade)) << "as made";
+  EXPECT_EQ(swatch(), Hex(kMade)) << "as made";
   button.SetButtonColor(kSet);
-  EXPECT_EQ(swatch(), ToColorRef(kSet)) << "set from code";
+  EXPECT_EQ(swatch(), Hex(kSet)) << "set from code";
 
   // The chooser runs its own loop, where the timer still ticks: once it is
   // open, its red, green and blue fields are given the colour, as typing
@@ -252,7 +262,7 @@ TEST_F(WidgetsTest, ColourButtonSwatchShowsTheColourMadeWithSetAndChosen) {
   user.SetEnabled(false);
   ASSERT_TRUE(entered) << "the click opened no colour chooser";
   EXPECT_EQ(button.ButtonColor(), kChosen);
-  EXPECT_EQ(swatch(), ToColorRef(kChosen)) << "chosen";
+  EXPECT_EQ(swatch(), Hex(kChosen)) << "chosen";
 }
 
 // The image paints what needs painting, band by band; every band must land
