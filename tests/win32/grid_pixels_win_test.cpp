@@ -170,6 +170,22 @@ TEST(PictureSharing, ACopyKeepsItsPixelsWhenEitherIsDrawnOnOrResized) {
   EXPECT_EQ(copy->Pixel(5, 5), static_cast<COLORREF>(kBack));
 }
 
+// Row 0 is the picture's top row, as GDI draws it: a picture coloured only in
+// its top rows reads that colour at row 0 and the background at the last row.
+TEST(PictureRows, RowZeroIsTheTopRow) {
+  Win32Bitmap picture;
+  picture.SetSize(40, 20);
+  picture.SetPen(kBack, 1);
+  picture.SetBrush(kBack);
+  picture.Rectangle(0, 0, 40, 20);
+  picture.SetPen(kGrid, 1);
+  picture.SetBrush(kGrid);
+  picture.Rectangle(0, 0, 40, 3);
+  for (const int x : {0, 20, 39})
+    EXPECT_EQ(Runs(20, [&](int y) { return picture.Pixel(x, y); }), "0-2 grid, 3-19 back")
+        << "down x = " << x;
+}
+
 class GridLookup : public GridFixture {};
 
 TEST_F(GridLookup, ColumnOfAPointBesideAndOnAnEdge) {

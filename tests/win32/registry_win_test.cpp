@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,114 @@ TEST_F(RegistryWinTest, DeleteValue) {
   EXPECT_FALSE(registry.DeleteValue("absent"));
   EXPECT_TRUE(registry.DeleteValue("GridT"));
   EXPECT_FALSE(registry.DeleteValue("GridT")) << "already deleted";
+}
+
+// Points this program's import of one advapi32 function elsewhere while it
+// lives: the accessor's calls then pass through the test on their way to the
+// system, with the arguments exactly as the system gets them.
+class AdvapiImport {
+ public:
+  AdvapiImport(const char* function, void* replacement) : slot_(Slot(function)) {
+    if (slot_ != nullptr) original_ = Swap(replacement);
+  }
+  ~AdvapiImport() {
+    if (slot_ != nullptr) Swap(original_);
+  }
+  AdvapiImport(const AdvapiImport&) = delete;
+  AdvapiImport& operator=(const AdvapiImport&) = delete;
+  explicit operator bool() const { return slot_ != nullptr; }
+  void* Original() const { return original_; }
+
+ private:
+  // The function's entry in the import address table, found by its name.
+  static void** Slot(const char* function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const BYTE* table = base + imports.VirtualAddress;
+    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(table); dll->Name != 0;
+         ++dll) {
+      if (_stricmp(reinterpret_cast<const char*>(base + dll->Name), "advapi32.dll") != 0) continue;
+      auto* name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+      for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+        if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+        const auto* byName =
+            reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+        if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0)
+          return reinterpret_cast<void**>(&slot->u1.Function);
+      }
+    }
+    return nullptr;
+  }
+
+  void* Swap(void* value) {
+    DWORD protection = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &protection);
+    void* previous = *slot_;
+    *slot_ = value;
+    VirtualProtect(slot_, sizeof *slot_, protection, &protection);
+    return previous;
+  }
+
+  void** slot_;
+  void* original_ = nullptr;
+};
+
+// The roots handed to the two calls that take one, as "function root".
+struct HandedRoots {
+  static inline std::vector<std::string> seen;
+  static inline decltype(&RegOpenKeyExA) open = nullptr;
+  static inline decltype(&RegCreateKeyExA) create = nullptr;
+
+  static void Note(const char* function, HKEY root) {
+    std::ostringstream s;
+    s << function << " 0x" << std::hex << reinterpret_cast<std::uintptr_t>(root);
+    seen.push_back(s.str());
+  }
+  static LONG WINAPI Open(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
+    Note("RegOpenKeyExA", root);
+    return open(root, path, options, access, key);
+  }
+  static LONG WINAPI Create(HKEY root, LPCSTR path, DWORD reserved, LPSTR cls, DWORD options,
+                            REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY key,
+                            LPDWORD disposition) {
+    Note("RegCreateKeyExA", root);
+    return create(root, path, reserved, cls, options, access, security, key, disposition);
+  }
+};
+
+// A 64-bit HKEY holds a predefined root sign extended; a system that took
+// the 32-bit value zero extended as a handle would open something else, or
+// nothing. The root handed over must be the system's own, bit for bit.
+TEST_F(RegistryWinTest, TheRootHandedToTheSystemIsItsOwnCurrentUser) {
+  const AdvapiImport open("RegOpenKeyExA", reinterpret_cast<void*>(&HandedRoots::Open));
+  const AdvapiImport create("RegCreateKeyExA", reinterpret_cast<void*>(&HandedRoots::Create));
+  ASSERT_TRUE(open && create) << "the program imports no RegOpenKeyExA or RegCreateKeyExA";
+  HandedRoots::open = reinterpret_cast<decltype(&RegOpenKeyExA)>(open.Original());
+  HandedRoots::create = reinterpret_cast<decltype(&RegCreateKeyExA)>(create.Original());
+
+  std::ostringstream own;
+  own << "0x" << std::hex << reinterpret_cast<std::uintptr_t>(HKEY_CURRENT_USER);
+  const struct {
+    const char* name;
+    std::function<bool(Registry&)> call;
+    const char* function;
+  } cases[] = {
+      {"creating", [](Registry& r) { return r.OpenKey(kScratch, true); }, "RegCreateKeyExA"},
+      {"opening", [](Registry& r) { return r.OpenKey(kScratch, false); }, "RegOpenKeyExA"},
+      {"looking for", [](Registry& r) { return r.KeyExists(kScratch); }, "RegOpenKeyExA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Registry registry(api, kKeyWrite64);
+    HandedRoots::seen.clear();
+    EXPECT_TRUE(c.call(registry));
+    const std::string handed = std::string(c.function) + " " + own.str();
+    EXPECT_EQ(HandedRoots::seen, std::vector<std::string>{handed});
+  }
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 // window, and what a window's messages raise on the portable side.
 #include "toolkit/win32/widgetset_win.h"
 
+#include <colordlg.h>
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/scoped_win.h"
+#include "testing/basics_win.h"
 #include "testing/poll_win.h"
 
 namespace tmy::win32 {
@@ -29,6 +32,13 @@ bool PumpUntil(tk::WidgetSet& widgets, const std::function<bool()>& done) {
 HWND HwndOf(tk::Form& form) { return reinterpret_cast<HWND>(form.Handle()); }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+// True when `upper` lies above `lower` in the z-order.
+bool Above(HWND upper, HWND lower) {
+  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == lower) return true;
+  return false;
+}
 
 class WidgetsTest : public ::testing::Test {
  protected:
@@ -139,6 +149,122 @@ TEST_F(WidgetsTest, ShowRaisesActivationAndTheCloseBoxOnlyHides) {
   EXPECT_TRUE(IsWindow(hwnd)) << "the close box destroyed the window";
 }
 
+// Showing a form that is open behind another program's window (the settings
+// chosen again from the tray) makes it the window in front, the one the
+// keyboard reaches: showing a window that is shown already activates nothing
+// by itself.
+TEST_F(WidgetsTest, ShowingAShownFormAgainBringsItInFrontWithTheKeyboard) {
+  tk::Form form(app, "Shown again", tk::BorderStyle::Dialog);
+  form.SetBounds(100, 100, 300, 200);
+  std::vector<unsigned> keys;
+  form.OnKeyDown = [&](unsigned key, unsigned) {
+    keys.push_back(key);
+    return true;
+  };
+  HWND hwnd = HwndOf(form);
+  form.Show();
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetForegroundWindow() == hwnd; }));
+
+  // An edit window of its own stands in for the other program: it shows
+  // whether a key reached it instead.
+  const UniqueWindow other(CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                           400, 300, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                           nullptr));
+  ASSERT_TRUE(other);
+  SetForegroundWindow(other.Get());
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetForegroundWindow() == other.Get(); }));
+  ASSERT_TRUE(Above(other.Get(), hwnd)) << "the other window does not cover the form";
+
+  form.Show();
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return GetForegroundWindow() == hwnd; }))
+      << "the form was left behind; in front: "
+      << (GetForegroundWindow() == other.Get() ? "the other window" : "another window");
+
+  wintest::SendKey('K', true);
+  wintest::SendKey('K', false);
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return !keys.empty(); }))
+      << "the key did not reach the form";
+  EXPECT_EQ(keys, std::vector<unsigned>{'K'});
+  EXPECT_EQ(GetWindowTextLengthA(other.Get()), 0) << "the key went to the other window";
+}
+
+// A colour as 0xBBGGRR, as COLORREF and Colour both hold it.
+std::string Hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
+  return text;
+}
+
+// A visible dialog the system shows on this thread (the colour chooser), or null.
+HWND ShownSystemBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM out) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(h, name, sizeof name);
+        if (!IsWindowVisible(h) || std::string(name) != "#32770") return TRUE;
+        *reinterpret_cast<HWND*>(out) = h;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The swatch shows the colour the button holds: the one it was made with,
+// one set from code, and one chosen in the system's colour chooser.
+TEST_F(WidgetsTest, ColourButtonSwatchShowsTheColourMadeWithSetAndChosen) {
+  // Red, green and blue differ in each, so a swapped channel shows.
+  constexpr Colour kMade = 0x2060A0, kSet = 0x10C040, kChosen = 0xB07030;
+  tk::Form form(app, "Colour", tk::BorderStyle::Dialog);
+  form.SetBounds(100, 100, 200, 100);
+  auto& button = form.Add<tk::ColorButton>(kMade);
+  button.SetBounds(10, 10, 80, 30);
+  form.Show();
+  HWND hwnd = FindWindowExA(HwndOf(form), nullptr, "Button", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  // Without a caption the swatch stands at the button's centre.
+  const auto swatch = [&] {
+    EXPECT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const WindowDC dc(hwnd);
+    return Hex(GetPixel(dc.Get(), client.right / 2, client.bottom / 2));
+  };
+  EXPECT_EQ(swatch(), Hex(kMade)) << "as made";
+  button.SetButtonColor(kSet);
+  EXPECT_EQ(swatch(), Hex(kSet)) << "set from code";
+
+  // The chooser runs its own loop, where the timer still ticks: once it is
+  // open, its red, green and blue fields are given the colour, as typing
+  // would, and Enter takes it. A chooser still open after five seconds is
+  // cancelled rather than waited for.
+  bool entered = false;
+  int ticksOpen = 0;
+  tk::Timer user(widgets, 10, true);
+  user.OnTimer = [&] {
+    HWND box = ShownSystemBox();
+    if (box == nullptr) return;
+    if (++ticksOpen > 500) {
+      SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    if (entered) return;
+    SetDlgItemInt(box, COLOR_RED, GetRValue(kChosen), FALSE);
+    SetDlgItemInt(box, COLOR_GREEN, GetGValue(kChosen), FALSE);
+    SetDlgItemInt(box, COLOR_BLUE, GetBValue(kChosen), FALSE);
+    SetFocus(GetDlgItem(box, COLOR_BLUE));
+    wintest::SendKey(VK_RETURN, true);
+    wintest::SendKey(VK_RETURN, false);
+    entered = true;
+  };
+  SendMessageA(hwnd, BM_CLICK, 0, 0);
+  user.SetEnabled(false);
+  ASSERT_TRUE(entered) << "the click opened no colour chooser";
+  EXPECT_EQ(button.ButtonColor(), kChosen);
+  EXPECT_EQ(swatch(), Hex(kChosen)) << "chosen";
+}
+
 // The image paints what needs painting, band by band; every band must land
 // where it belongs, a partial repaint as much as the first one.
 TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
@@ -236,13 +362,6 @@ TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
     EXPECT_EQ(got, std::vector<std::string>{c.expected});
     EXPECT_EQ(GetCapture() == hwnd, c.captured);
   }
-}
-
-// True when `upper` lies above `lower` in the z-order.
-bool Above(HWND upper, HWND lower) {
-  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-    if (h == lower) return true;
-  return false;
 }
 
 // The overlay's tracker makes the shown overlay topmost, activating it, while
