@@ -9,6 +9,30 @@
 
 namespace tmy::win32 {
 
+namespace {
+
+// A box of the system's (its dialog class) that `owner` owns, on screen.
+HWND BoxOver(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND box = nullptr;
+  } search{owner};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) ||
+            !IsSystemBox(window))
+          return TRUE;
+        s.box = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.box;
+}
+
+}  // namespace
+
 HWND FormWindow::EnsureWindow() {
   if (Hwnd() != nullptr) return Hwnd();
   // Borderless forms (the overlay, the preview frame, the splash) never get a
@@ -209,10 +233,13 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         pos->flags |= SWP_NOACTIVATE;
       break;
     case WM_WINDOWPOSCHANGED:
-      if (HWND modal = OtherModal();
-          modal != nullptr &&
-          (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0)
-        SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
+        // Wine keeps an owned box above its owner only at times.
+        HWND above = OtherModal();
+        if (above == nullptr && !IsWindowEnabled(Hwnd())) above = BoxOver(Hwnd());
+        if (above != nullptr)
+          SetWindowPos(above, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
       break;
     case WM_CLOSE:
       // Closing only hides (the main form's close ends the program): the

@@ -50,6 +50,11 @@ class HiddenOwnerWindow final : public Window {
   }
 };
 
+bool IsSystemBox(HWND window) {
+  char name[16] = {};
+  return GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0;
+}
+
 namespace {
 
 class TimerPeer final : public tk::TimerPeer {
@@ -97,11 +102,8 @@ void RegisterClasses(HINSTANCE instance, HICON icon) {
   }
 }
 
-// A window of the system's dialog class: a message box or the colour chooser.
 BOOL CALLBACK CloseIfSystemBox(HWND window, LPARAM) {
-  char name[16] = {};
-  if (GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0)
-    PostMessageA(window, WM_CLOSE, 0, 0);
+  if (IsSystemBox(window)) PostMessageA(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
 
@@ -146,10 +148,17 @@ void Win32WidgetSet::HandleMessage() {
   Deliver(msg);
 }
 
-void Win32WidgetSet::Deliver(const MSG& msg) {
+void Win32WidgetSet::Deliver(MSG& msg) {
   // WM_QUIT ends nothing by itself: the application's terminated flag does.
   if (msg.message == WM_QUIT) return;
   if (HandleDialogKey(msg)) return;
+  // A box of the system's is a dialog whose own loop this one can stand in
+  // for (a tracking tick lets messages through under the monitor warning):
+  // its keys go through the dialog manager here too, or Enter on its
+  // button would be lost.
+  if (HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+      root != nullptr && IsSystemBox(root) && IsDialogMessageA(root, &msg))
+    return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }

@@ -25,6 +25,9 @@ namespace tmy::win32 {
 class TimersAndCallsWindow;
 class HiddenOwnerWindow;
 
+// A window of the system's dialog class: a message box or the colour chooser.
+bool IsSystemBox(HWND window);
+
 class Win32WidgetSet : public tk::WidgetSet {
  public:
   explicit Win32WidgetSet(HINSTANCE instance);
@@ -74,7 +77,7 @@ class Win32WidgetSet : public tk::WidgetSet {
   void Tick(UINT_PTR id);
 
  private:
-  void Deliver(const MSG& msg);
+  void Deliver(MSG& msg);
   bool HandleDialogKey(const MSG& msg);
   // The window of the box (`owner`: a form, or null) as the system takes it.
   static HWND BoxOwner(tk::Form* owner);

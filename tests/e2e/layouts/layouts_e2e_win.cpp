@@ -70,11 +70,22 @@ class Layouts : public SharedProgramTest {
       ASSERT_TRUE(WaitForTick(App()));
       ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
       const HWND box = WarningBoxes().front();
-      const Rect r = WindowRect(box);
-      ASSERT_TRUE(WaitUntil([&] {
-        return GetForegroundWindow() == box && RootAt({r.left + r.width / 2, r.top + 5}) == box;
-      })) << "the warning is not in front; in front: "
-          << e2e::Describe({GetForegroundWindow()});
+      const HWND ok = FindWindowExA(box, nullptr, "Button", nullptr);
+      ASSERT_NE(ok, nullptr) << "the warning has no button";
+      const Rect button = WindowRect(ok);
+      const POINT middle{button.left + button.width / 2, button.top + button.height / 2};
+      // In front, on top, and with its button focused, as a person sees it.
+      const auto focusInBox = [box] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) &&
+               (info.hwndFocus == box || IsChild(box, info.hwndFocus));
+      };
+      ASSERT_TRUE(WaitUntil(
+          [&] { return GetForegroundWindow() == box && RootAt(middle) == box && focusInBox(); }))
+          << "the warning is not in front; in front: " << e2e::Describe({GetForegroundWindow()})
+          << "; on top at its button: " << e2e::Describe({RootAt(middle)})
+          << "; the focus in the box: " << focusInBox();
       Chord({VK_RETURN});
       ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
           << "Enter did not end the warning";
