@@ -60,9 +60,12 @@ void PickAndEnd(Tilemoory& app, const Grid& grid, WORD end) {
   ParkMouse();
   const unsigned before = Screenshot::Take().At(picked.x, picked.y);
   ASSERT_TRUE(ShowGridWithHotkey(app, grid.CellPoint(1, 1)));
-  ASSERT_TRUE(MoveMouse(grid.CellPoint(8, 6)));
+  MoveToCell(grid, 8, 6);
   Chord({VK_RIGHT});  // the cell under the pointer
   Chord({VK_SHIFT, VK_RIGHT});
+  const Rect want = grid.Selection(8, 6, 9, 6);
+  ASSERT_TRUE(WaitUntil([&] { return WindowRect(app.PreviewFrame()) == want; }))
+      << "the selection is at " << WindowRect(app.PreviewFrame()) << ", not " << want;
   EXPECT_TRUE(StandsOut(picked, other)) << "the program's windows:" << Describe(TopLevelWindows(app.Pid()));
   EXPECT_TRUE(StandsOut(grid.CellPoint(8, 6), other));
   Chord({end});

@@ -11,24 +11,18 @@ namespace tmy::win32 {
 
 namespace {
 
-// A box of the system's (its dialog class) that `owner` owns, on screen.
-HWND BoxOver(HWND owner) {
-  struct Search {
-    HWND owner;
-    HWND box = nullptr;
-  } search{owner};
+// Puts the windows `owner` owns and shows (a box of the system's, the
+// keyboard selection's highlight) back above it, in the topmost band. The
+// system keeps owned windows above their owner; Wine does so only at times.
+void RaiseOwned(HWND owner) {
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) ||
-            !IsSystemBox(window))
-          return TRUE;
-        s.box = window;
-        return FALSE;
+        if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(param) && IsWindowVisible(window))
+          SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return TRUE;
       },
-      reinterpret_cast<LPARAM>(&search));
-  return search.box;
+      reinterpret_cast<LPARAM>(owner));
 }
 
 }  // namespace
@@ -234,11 +228,10 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_WINDOWPOSCHANGED:
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
-        // Wine keeps an owned box above its owner only at times.
-        HWND above = OtherModal();
-        if (above == nullptr && !IsWindowEnabled(Hwnd())) above = BoxOver(Hwnd());
-        if (above != nullptr)
-          SetWindowPos(above, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (HWND modal = OtherModal(); modal != nullptr)
+          SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        else
+          RaiseOwned(Hwnd());
       }
       break;
     case WM_CLOSE:
