@@ -159,12 +159,15 @@ TEST(ChosenHotkeys, AKeyHeldByAnotherProgramIsSaidNextToItsField) {
   EXPECT_EQ(ControlText(d.gridNote), kTaken);
   EXPECT_EQ(ControlText(d.undoNote), "");
 
-  // A new key that is held too: after OK the dialog stays and says so.
+  // A new key that another program takes once it is in the field, before
+  // OK: after OK the dialog stays and says so.
   ASSERT_TRUE(ClickOn(d, d.undo));
   EXPECT_TRUE(WaitUntil([&] {
-    Chord({VK_MENU, 'W'});
-    return FieldValue(d.undo) == Hk(HOTKEYF_ALT, 'W');
-  })) << "Alt+W did not reach the field; it shows " << std::hex << FieldValue(d.undo);
+    Chord({VK_CONTROL, VK_SHIFT, 'K'});
+    return FieldValue(d.undo) == Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'K');
+  })) << "Ctrl+Shift+K did not reach the field; it shows " << std::hex << FieldValue(d.undo);
+  HeldHotKey ctrlShiftK(2, MOD_CONTROL | MOD_SHIFT, 'K');
+  ASSERT_TRUE(ctrlShiftK.Held()) << "this test program could not take Ctrl+Shift+K";
   ASSERT_TRUE(ClickOn(d, d.ok));
   EXPECT_TRUE(WaitUntil([&] { return ControlText(d.undoNote) == kTaken; }))
       << "the note under the undo field reads \"" << ControlText(d.undoNote) << "\"";
