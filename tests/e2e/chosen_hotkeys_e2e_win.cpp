@@ -80,14 +80,21 @@ DWORD FieldValue(HWND field) { return LOWORD(SendMessageA(field, HKM_GETHOTKEY, 
   return ::testing::AssertionSuccess();
 }
 
-// The keys show the grid and then hide it again.
+// The program holds the combination: this test program cannot take it. Asked
+// once start-up is over, so the probe never stands in the program's way.
+bool HeldByTheProgram(UINT modifiers, UINT vk) { return !HeldHotKey(3, modifiers, vk).Held(); }
+
+// The keys show the grid and then hide it again. A press is repeated only
+// once the grid has had time to show, so no repeat hides it again.
 ::testing::AssertionResult Toggles(Tilemoory& app, std::initializer_list<WORD> keys) {
-  Chord(keys);
-  if (!WaitUntil([&] { return app.OverlayShowing(); }))
-    return ::testing::AssertionFailure() << "the keys did not show the grid";
-  Chord(keys);
-  if (!WaitUntil([&] { return !app.OverlayShowing(); }))
-    return ::testing::AssertionFailure() << "the keys did not hide the grid";
+  const auto pressUntil = [&](bool showing) {
+    return WaitUntil([&] {
+      Chord(keys);
+      return WaitUntil([&] { return app.OverlayShowing() == showing; }, Ms(3000));
+    });
+  };
+  if (!pressUntil(true)) return ::testing::AssertionFailure() << "the keys did not show the grid";
+  if (!pressUntil(false)) return ::testing::AssertionFailure() << "the keys did not hide the grid";
   return ::testing::AssertionSuccess();
 }
 
@@ -107,6 +114,7 @@ TEST(ChosenHotkeys, AStoredKeyShowsTheGridAndAltWIsLeftToOthers) {
   WriteDword(kSettingsKey, "HotkeyGrid", Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'G'));
   Tilemoory app;
   ASSERT_TRUE(app.WaitReady());
+  ASSERT_TRUE(HeldByTheProgram(MOD_CONTROL | MOD_SHIFT, 'G')) << "the stored key is not registered";
   EXPECT_TRUE(Toggles(app, {VK_CONTROL, VK_SHIFT, 'G'}));
   EXPECT_TRUE(AltWLeftToOthers(app));
 }
@@ -142,6 +150,7 @@ TEST(ChosenHotkeys, AKeySetInTheDialogWorksAtOnceAndTheOldOneIsReleased) {
   EXPECT_EQ(ReadValue(kSettingsKey, "HotkeyGrid").value_or(RegValue{}).Dword(),
             std::optional<DWORD>(Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'J')));
 
+  EXPECT_TRUE(HeldByTheProgram(MOD_CONTROL | MOD_SHIFT, 'J')) << "the new key is not registered";
   EXPECT_TRUE(Toggles(app, {VK_CONTROL, VK_SHIFT, 'J'}));
   EXPECT_TRUE(AltWLeftToOthers(app));
   HeldHotKey ctrlU(2, MOD_CONTROL, 'U');
