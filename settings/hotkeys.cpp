@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/types.h"
+
 namespace tmy {
 
 namespace {
-
-// RegisterHotKey's modifier flags.
-constexpr unsigned kModAltFlag = 0x1;
-constexpr unsigned kModControlFlag = 0x2;
-constexpr unsigned kModShiftFlag = 0x4;
 
 constexpr unsigned kFlagsMask = tk::kHotkeyfShift | tk::kHotkeyfControl | tk::kHotkeyfAlt | tk::kHotkeyfExt;
 
@@ -92,9 +89,9 @@ unsigned HotkeyKey(std::uint32_t value) { return value & 0xFF; }
 unsigned HotkeyModifiers(std::uint32_t value) {
   const unsigned flags = Flags(value);
   unsigned mods = 0;
-  if ((flags & tk::kHotkeyfAlt) != 0) mods |= kModAltFlag;
-  if ((flags & tk::kHotkeyfControl) != 0) mods |= kModControlFlag;
-  if ((flags & tk::kHotkeyfShift) != 0) mods |= kModShiftFlag;
+  if ((flags & tk::kHotkeyfAlt) != 0) mods |= kModAlt;
+  if ((flags & tk::kHotkeyfControl) != 0) mods |= kModControl;
+  if ((flags & tk::kHotkeyfShift) != 0) mods |= kModShift;
   return mods;
 }
 

@@ -76,7 +76,6 @@ void TfStart::FormClose() { UnregisterHotkeys(); }
 void TfStart::FormDestroy() { UnregisterHotkeys(); }
 
 // Unregistering an id twice does no harm, so close and destroy both do it.
-// Lent keys stay released.
 void TfStart::UnregisterHotkeys() {
   p_.wm.UnregisterHotKey(Handle(), kHotkeyGrid);
   p_.wm.UnregisterHotKey(Handle(), kHotkeyUndo);

@@ -25,7 +25,6 @@ constexpr const char* kKey = "Software\\Tilemoor";
 constexpr std::uint32_t Hk(unsigned flags, unsigned vk) { return flags << 8 | vk; }
 constexpr unsigned kShift = tk::kHotkeyfShift, kCtrl = tk::kHotkeyfControl, kAlt = tk::kHotkeyfAlt,
                    kExt = tk::kHotkeyfExt;
-constexpr unsigned kModAltF = 1, kModCtrlF = 2, kModShiftF = 4;
 
 sim::SimValue Dword(std::uint32_t v) {
   return {kRegDword, {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}};
@@ -46,14 +45,14 @@ TEST(HotkeyValues, ModifiersAndNames) {
     const char* name;
   };
   const Case cases[] = {
-      {kHotkeyGridDefault, kModAltF, "Alt+W"},
-      {kHotkeyUndoDefault, kModCtrlF, "Ctrl+U"},
-      {Hk(kShift, 0x74), kModShiftF, "Shift+F5"},
-      {Hk(kCtrl | kShift | kAlt, 'G'), kModAltF | kModCtrlF | kModShiftF, "Ctrl+Shift+Alt+G"},
+      {kHotkeyGridDefault, kModAlt, "Alt+W"},
+      {kHotkeyUndoDefault, kModControl, "Ctrl+U"},
+      {Hk(kShift, 0x74), kModShift, "Shift+F5"},
+      {Hk(kCtrl | kShift | kAlt, 'G'), kModAlt | kModControl | kModShift, "Ctrl+Shift+Alt+G"},
       // The extended-key flag has no modifier of RegisterHotKey's.
-      {Hk(kCtrl | kExt, 0x25), kModCtrlF, "Ctrl+Left"},
-      {Hk(kAlt, 0xDB), kModAltF, "Alt+["},
-      {Hk(kAlt, 0xFE), kModAltF, "Alt+Key FE"},
+      {Hk(kCtrl | kExt, 0x25), kModControl, "Ctrl+Left"},
+      {Hk(kAlt, 0xDB), kModAlt, "Alt+["},
+      {Hk(kAlt, 0xFE), kModAlt, "Alt+Key FE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,8 +135,8 @@ TEST(HotkeyStore, OkWritesBothAndTheNextStartRegistersThem) {
   SimProgram next;
   next.registry = sp.registry;
   next.Start();
-  EXPECT_TRUE(Called(next.desktop.calls, Registered(701, kModCtrlF | kModAltF, 'G')));
-  EXPECT_TRUE(Called(next.desktop.calls, Registered(702, kModCtrlF | kModShiftF, 'Z')));
+  EXPECT_TRUE(Called(next.desktop.calls, Registered(701, kModControl | kModAlt, 'G')));
+  EXPECT_TRUE(Called(next.desktop.calls, Registered(702, kModControl | kModShift, 'Z')));
 }
 
 class HotkeyDialog : public ProgramTest {
@@ -170,8 +169,8 @@ TEST_F(HotkeyDialog, OkReleasesTheOldKeysAndTheNewOnesWorkAtOnce) {
   EXPECT_FALSE(dialog().Showing());
   EXPECT_EQ(desktop.calls, (std::vector<std::string>{
                                "UnregisterHotKey 701", "UnregisterHotKey 702",
-                               Registered(701, kModCtrlF | kModAltF, 'G'),
-                               Registered(702, kModCtrlF, 'U')}));
+                               Registered(701, kModControl | kModAlt, 'G'),
+                               Registered(702, kModControl, 'U')}));
   EXPECT_EQ(desktop.hotkeys[701], tray().Handle());
   EXPECT_EQ(widgets.StateOf(dialog().hkUndo).hotKey, kHotkeyUndoDefault);
 
@@ -214,12 +213,12 @@ TEST_F(HotkeyDialog, AFocusedFieldHasTheProgramsOwnKeys) {
     // Closed with the focus still there, the dialog gives them back.
     dialog().Close();
   }});
-  EXPECT_EQ(Held(701), (std::pair{kModAltF, unsigned{'W'}}));
-  EXPECT_EQ(Held(702), (std::pair{kModCtrlF, unsigned{'U'}}));
+  EXPECT_EQ(Held(701), (std::pair{kModAlt, unsigned{'W'}}));
+  EXPECT_EQ(Held(702), (std::pair{kModControl, unsigned{'U'}}));
 }
 
 TEST_F(HotkeyDialog, AKeyHeldElsewhereIsSaidFromTheOpeningOn) {
-  desktop.takenKeys = {{kModAltF, 'W'}};
+  desktop.takenKeys = {{kModAlt, 'W'}};
   Start();
   EXPECT_EQ(desktop.hotkeys.count(701), 0u);
   EXPECT_TRUE(tray().HotkeyTaken(kHotkeyGrid));
@@ -240,7 +239,7 @@ TEST_F(HotkeyDialog, AKeyHeldElsewhereIsSaidFromTheOpeningOn) {
 }
 
 TEST_F(HotkeyDialog, ANewKeyHeldElsewhereKeepsTheDialogOpenWithTheNote) {
-  desktop.takenKeys = {{kModCtrlF | kModAltF, 'G'}};
+  desktop.takenKeys = {{kModControl | kModAlt, 'G'}};
   Start();
   OpenSettings({
       [&] {
@@ -263,7 +262,7 @@ TEST_F(HotkeyDialog, ANewKeyHeldElsewhereKeepsTheDialogOpenWithTheNote) {
   });
   EXPECT_FALSE(dialog().Showing());
   EXPECT_EQ(dialog().lUndoTaken.Text(), "");
-  EXPECT_EQ(Held(702), (std::pair{kModCtrlF | kModShiftF, unsigned{'U'}}));
+  EXPECT_EQ(Held(702), (std::pair{kModControl | kModShift, unsigned{'U'}}));
 }
 
 TEST_F(HotkeyDialog, TheFieldsStandInTheRightColumnWithTheirTexts) {
