@@ -12,6 +12,7 @@
 
 #include "platform/registry.h"
 #include "platform/window_manager.h"
+#include "settings/hotkeys.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -62,6 +63,9 @@ struct Program {
   std::int32_t GridCount = 12;
   std::int32_t GridTransparency = 200;
   bool LoadAtStart = true;
+  // The global hotkeys, read when the tray form registers them.
+  std::uint32_t HotkeyGrid = kHotkeyGridDefault;
+  std::uint32_t HotkeyUndo = kHotkeyUndoDefault;
 
   // The grid.
   std::vector<CellRecord> CellTable;  // sized once, when the overlay is created

@@ -7,7 +7,10 @@ namespace tmy::forms::tray {
 inline constexpr const char* kCaption = "Tile Moor";
 inline constexpr int kTop = -5000;
 
-// PopUp1, in menu order.
+// PopUp1, in menu order. The two shortcut texts name the hotkeys in use;
+// these are the defaults'.
+inline constexpr int kFsGridIndex = 0;
+inline constexpr int kPUndoIndex = 2;
 inline constexpr const char* kFsGridCaption = "Show Grid";
 inline constexpr const char* kFsGridShortcut = "Alt+W";
 inline constexpr const char* kPUndoCaption = "&Undo";

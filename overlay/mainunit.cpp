@@ -587,6 +587,16 @@ void TForm1::LoadSettings() {
   SetAlphaBlend(true, 255 - p_.GridTransparency);
 }
 
+void LoadHotkeys(Program& program) {
+  program.HotkeyGrid = kHotkeyGridDefault;
+  program.HotkeyUndo = kHotkeyUndoDefault;
+  Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
+  reg.SetRootKey(kHkeyCurrentUser);
+  if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
+  program.HotkeyGrid = ReadHotkey(reg, kHotkeyGridValue, kHotkeyGridDefault);
+  program.HotkeyUndo = ReadHotkey(reg, kHotkeyUndoValue, kHotkeyUndoDefault);
+}
+
 void TForm1::SaveSettings() {
   const std::int32_t v = p_.GridCount / p_.MonitorCount();
   Registry reg(p_.registry, kKeyWrite64);
@@ -596,6 +606,8 @@ void TForm1::SaveSettings() {
   reg.WriteInteger("GridV", v);
   reg.WriteInteger("GridT", p_.GridTransparency);
   reg.WriteBool("GridL", p_.LoadAtStart);
+  reg.WriteInteger(kHotkeyGridValue, static_cast<std::int32_t>(p_.HotkeyGrid));
+  reg.WriteInteger(kHotkeyUndoValue, static_cast<std::int32_t>(p_.HotkeyUndo));
   reg.CloseKey();
 }
 

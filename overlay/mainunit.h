@@ -90,6 +90,11 @@ class TForm1 : public tk::Form {
   bool pressRecorded_ = false;
 };
 
+// Reads the two hotkeys from the settings key into the program's variables;
+// the tray form does so before it registers them, before the overlay loads
+// the rest. A missing or unusable value leaves the default.
+void LoadHotkeys(Program& program);
+
 // The window titles the tracker never takes as its target, in the order tested.
 inline const char* const BlockedTitles[5] = {"Program Manager", "apptitle", "Tilemoor",
                                              "Start menu", ""};

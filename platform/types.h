@@ -48,6 +48,7 @@ inline constexpr std::int32_t kWsExTopmost = 0x8;
 // Hotkey modifiers and the hotkey message.
 inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
+inline constexpr unsigned kModShift = 4;
 inline constexpr unsigned kWmHotkey = 0x0312;
 
 // The desktop changing: monitors or resolution (WM_DISPLAYCHANGE), and a

@@ -6,6 +6,8 @@
 #include "forms/layout_options.h"
 #include "overlay/mainunit.h"
 #include "platform/registry.h"
+#include "settings/hotkeys.h"
+#include "tray/uStart.h"
 
 namespace tmy {
 
@@ -39,7 +41,14 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
                             forms::options::kXtrLineSize, forms::options::kXtrPosition)),
       cbStart(Add<tk::CheckBox>()),
       Label6(Add<tk::Control>(tk::ControlKind::Label, nullptr)),
-      BitBtn1(Add<tk::Button>(tk::kMrOk)),
+      lHotkeyGrid(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      hkGrid(Add<tk::HotKey>()),
+      lGridTaken(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      lHotkeyUndo(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      hkUndo(Add<tk::HotKey>()),
+      lUndoTaken(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      // Closes the dialog from its handler, unless a new key is refused.
+      BitBtn1(Add<tk::Button>(tk::kMrNone)),
       p_(program) {
   using namespace forms::options;
   colour = forms::kDark;
@@ -76,6 +85,18 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   forms::PlaceControl(Label6, kLabel6);
   Label6.SetText(kLabel6Text);
 
+  forms::PlaceControl(lHotkeyGrid, kLHotkeyGrid);
+  lHotkeyGrid.SetText(kLHotkeyGridText);
+  forms::PlaceControl(hkGrid, kHkGrid);
+  forms::PlaceControl(lGridTaken, kLGridTaken);
+  lGridTaken.font.colour = kNoteColour;
+
+  forms::PlaceControl(lHotkeyUndo, kLHotkeyUndo);
+  lHotkeyUndo.SetText(kLHotkeyUndoText);
+  forms::PlaceControl(hkUndo, kHkUndo);
+  forms::PlaceControl(lUndoTaken, kLUndoTaken);
+  lUndoTaken.font.colour = kNoteColour;
+
   forms::PlaceControl(BitBtn1, kBitBtn1);
   BitBtn1.SetText(kBitBtn1Text);
 
@@ -87,6 +108,30 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   cbStart.OnChange = [this] { cbStartChange(); };
   Label6.OnClick = [this] { Label6Click(); };
   BitBtn1.OnClick = [this] { BitBtn1Click(); };
+  for (tk::HotKey* field : {&hkGrid, &hkUndo}) {
+    field->OnEnter = [this] { p_.fStart->LendHotkeys(true); };
+    // Another program may have taken the key meanwhile.
+    field->OnExit = [this] {
+      p_.fStart->LendHotkeys(false);
+      ShowHotkeyNotes();
+    };
+  }
+}
+
+void Tfoptions::ShowHotkeys() {
+  hkGrid.SetValue(p_.HotkeyGrid);
+  hkUndo.SetValue(p_.HotkeyUndo);
+  ShowHotkeyNotes();
+}
+
+// Both keys the same: the second registration fails for that reason, not
+// for another program.
+void Tfoptions::ShowHotkeyNotes() {
+  using namespace forms::options;
+  const TfStart& tray = *p_.fStart;
+  lGridTaken.SetText(tray.HotkeyTaken(kHotkeyGrid) ? kKeyTakenText : "");
+  const char* undoNote = p_.HotkeyUndo == p_.HotkeyGrid ? kKeySameText : kKeyTakenText;
+  lUndoTaken.SetText(tray.HotkeyTaken(kHotkeyUndo) ? undoNote : "");
 }
 
 void Tfoptions::FitGridRange() {
@@ -107,7 +152,9 @@ void Tfoptions::FormActivate() {
   ColorButton1.SetButtonColor(p_.GridColor);
 }
 
+// A field that had the keyboard gives the keys back as the dialog goes.
 void Tfoptions::FormClose() {
+  p_.fStart->LendHotkeys(false);
   TForm1& overlay = *p_.Form1;
   if (!overlay.Showing()) return;
   p_.LiveMove = false;
@@ -135,10 +182,25 @@ void Tfoptions::ColorButton1ColorChanged() {
 
 void Tfoptions::Label6Click() { cbStart.SetChecked(!cbStart.Checked()); }
 
+// A field left without a usable key takes the default again. The keys are
+// released and registered anew even when unchanged, so a key another
+// program has let go of meanwhile is taken.
 void Tfoptions::BitBtn1Click() {
   // Rewrites the Run value with the path of the executable running now.
   cbStartChange();
+  const std::uint32_t grid = UsableOr(hkGrid.Value(), kHotkeyGridDefault);
+  const std::uint32_t undo = UsableOr(hkUndo.Value(), kHotkeyUndoDefault);
+  const bool newGrid = grid != p_.HotkeyGrid;
+  const bool newUndo = undo != p_.HotkeyUndo;
+  TfStart& tray = *p_.fStart;
+  tray.ChangeHotkeys(grid, undo);
   p_.Form1->SaveSettings();
+  ShowHotkeys();
+  // A new key that cannot be had is said next to its field, and the dialog
+  // stays open for the user to read it and choose again.
+  const bool refused = (newGrid && tray.HotkeyTaken(kHotkeyGrid)) ||
+                       (newUndo && tray.HotkeyTaken(kHotkeyUndo));
+  if (!refused) SetModalResult(tk::kMrOk);
 }
 
 void Tfoptions::cbStartChange() {

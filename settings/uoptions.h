@@ -29,6 +29,12 @@ class Tfoptions : public tk::Form {
   tk::TrackBar& xtr;
   tk::CheckBox& cbStart;
   tk::Control& Label6;
+  tk::Control& lHotkeyGrid;
+  tk::HotKey& hkGrid;
+  tk::Control& lGridTaken;
+  tk::Control& lHotkeyUndo;
+  tk::HotKey& hkUndo;
+  tk::Control& lUndoTaken;
   tk::Button& BitBtn1;
 
   void FormActivate();
@@ -46,6 +52,10 @@ class Tfoptions : public tk::Form {
   // Puts nbc on GridCount within that range and the grid text after it,
   // counting the monitors attached now.
   void ShowGridCount();
+  // The hotkey fields show the keys in use, and the notes under them which
+  // of those another program holds.
+  void ShowHotkeys();
+  void ShowHotkeyNotes();
 
  private:
   // Writes or deletes the Run value to match the box; false when the write

@@ -19,6 +19,7 @@ class HeadlessControl : public tk::ControlPeer {
   void SetPosition(int p) override { S().position = p; }
   void SetChecked(bool c) override { S().checked = c; }
   void SetColour(Colour c) override { S().colour = c; }
+  void SetHotKey(unsigned v) override { S().hotKey = v; }
   void SetPicture(const tk::BitmapPeer& p) override {
     S().picture = static_cast<const HeadlessBitmap&>(p);
     ++S().pictureSets;

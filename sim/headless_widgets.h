@@ -57,6 +57,7 @@ struct ControlState {
   int position = 0;
   bool checked = false;
   Colour colour = 0;
+  unsigned hotKey = 0;
   int focusCount = 0;
   HeadlessBitmap picture;
   int pictureSets = 0;  // pictures given: one per rebuild of the grid

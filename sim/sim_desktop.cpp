@@ -36,8 +36,14 @@ SimWindow* SimDesktop::Find(WindowHandle window) {
 void SimDesktop::DestroyWindow(WindowHandle window) {
   Deactivate(window);
   windows_.erase(window);
-  for (auto it = hotkeys.begin(); it != hotkeys.end();)
-    it = it->second == window ? hotkeys.erase(it) : std::next(it);
+  for (auto it = hotkeys.begin(); it != hotkeys.end();) {
+    if (it->second != window) {
+      ++it;
+      continue;
+    }
+    hotkeyKeys.erase(it->first);
+    it = hotkeys.erase(it);
+  }
 }
 
 void SimDesktop::SetTitle(WindowHandle window, const std::string& title) {
@@ -248,14 +254,21 @@ bool SimDesktop::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
   Log("RegisterHotKey " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
       std::to_string(key));
   if (std::find(takenHotkeys.begin(), takenHotkeys.end(), id) != takenHotkeys.end()) return false;
+  const std::pair<unsigned, unsigned> combination{modifiers, key};
+  if (std::find(takenKeys.begin(), takenKeys.end(), combination) != takenKeys.end()) return false;
+  for (const auto& [other, held] : hotkeyKeys)
+    if (held == combination && other != id) return false;
   hotkeys[id] = window;
+  hotkeyKeys[id] = combination;
   return true;
 }
 
 void SimDesktop::UnregisterHotKey(WindowHandle window, int id) {
   Log("UnregisterHotKey " + std::to_string(id));
   auto it = hotkeys.find(id);
-  if (it != hotkeys.end() && it->second == window) hotkeys.erase(it);
+  if (it == hotkeys.end() || it->second != window) return;
+  hotkeys.erase(it);
+  hotkeyKeys.erase(id);
 }
 
 void SimDesktop::ShellOpen(const std::string& target, int showCommand) {

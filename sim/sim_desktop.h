@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window_manager.h"
@@ -92,6 +93,10 @@ class SimDesktop : public WindowManager {
   int frameMarginQueries = 0;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds
+  // Key combinations (MOD_ flags, virtual key): those other programs hold,
+  // and those registered here by id. A combination registers once only.
+  std::vector<std::pair<unsigned, unsigned>> takenKeys;
+  std::map<int, std::pair<unsigned, unsigned>> hotkeyKeys;
   std::string exePath = "C:\\Program Files\\Tilemoory\\tilemoory.exe";
   // Where the pointer is, in screen coordinates.
   int cursorX = 0, cursorY = 0;

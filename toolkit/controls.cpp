@@ -52,7 +52,8 @@ bool Control::Focusable() const {
     case ControlKind::TrackBar:
     case ControlKind::CheckBox:
     case ControlKind::ColorButton:
-    case ControlKind::Button: return true;
+    case ControlKind::Button:
+    case ControlKind::HotKey: return true;
     default: return false;
   }
 }
@@ -135,6 +136,23 @@ void ColorButton::SetButtonColor(Colour colour) {
 void ColorButton::DoClick() {
   Colour chosen = colour_;
   if (Owner().App().ChooseColour(colour_, chosen)) SetButtonColor(chosen);
+}
+
+void HotKey::SetValue(unsigned value) {
+  value_ = value;
+  Peer().SetHotKey(value);
+}
+
+void HotKey::DoEnter() {
+  if (hasKeyboard_) return;
+  hasKeyboard_ = true;
+  if (OnEnter) OnEnter();
+}
+
+void HotKey::DoExit() {
+  if (!hasKeyboard_) return;
+  hasKeyboard_ = false;
+  if (OnExit) OnExit();
 }
 
 void Button::DoClick() {
@@ -305,7 +323,7 @@ void Form::DoEndSession() { app_.EndSession(); }
 bool Form::SpacePresses() const {
   const Control* focused = activeControl_;
   return focused != nullptr && focused->Focusable() && focused->Kind() != ControlKind::Edit &&
-         focused->Kind() != ControlKind::TrackBar;
+         focused->Kind() != ControlKind::TrackBar && focused->Kind() != ControlKind::HotKey;
 }
 
 // Space, Enter and Esc press once per press: a held key's repeats would
@@ -314,6 +332,11 @@ bool Form::SpacePresses() const {
 bool Form::DoKeyDown(unsigned key, unsigned shift, bool repeat) {
   if (OnKeyDown && OnKeyDown(key, shift)) return true;
   Control* focused = activeControl_;
+  // A hotkey field takes every combination but Tab, Enter and Esc, as the
+  // system's dialogs give it them: Alt+letter is a key to set, not an access key.
+  if (focused != nullptr && focused->Kind() == ControlKind::HotKey && key != kVkTab &&
+      key != kVkReturn && key != kVkEscape)
+    return false;
   const bool modified = (shift & (kCtrlKey | kAltKey)) != 0;
   switch (key) {
     case kVkTab:

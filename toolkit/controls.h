@@ -202,6 +202,36 @@ class ColorButton : public Control {
   Colour colour_;
 };
 
+// A field that takes one key combination, as the system's hotkey control
+// does. Its value is that control's: the virtual key in the low byte, the
+// HOTKEYF_ modifier flags (kHotkeyf*) in the next.
+inline constexpr unsigned kHotkeyfShift = 0x1;
+inline constexpr unsigned kHotkeyfControl = 0x2;
+inline constexpr unsigned kHotkeyfAlt = 0x4;
+inline constexpr unsigned kHotkeyfExt = 0x8;
+
+class HotKey : public Control {
+ public:
+  explicit HotKey(Form& form) : Control(form, ControlKind::HotKey, nullptr) {}
+  unsigned Value() const { return value_; }
+  // Raises nothing: only the user's typing is news.
+  void SetValue(unsigned value);
+  // The field has the keyboard focus, so keys typed reach it.
+  bool HasKeyboard() const { return hasKeyboard_; }
+  NotifyEvent OnEnter;
+  NotifyEvent OnExit;
+
+  // Backend entry points: the user typed a combination; the field got or
+  // lost the keyboard focus.
+  void DoUserValue(unsigned value) { value_ = value; }
+  void DoEnter();
+  void DoExit();
+
+ private:
+  unsigned value_ = 0;
+  bool hasKeyboard_ = false;
+};
+
 class Button : public Control {
  public:
   Button(Form& form, int modalResult) : Control(form, ControlKind::Button, nullptr), modalResult_(modalResult) {}

@@ -23,7 +23,7 @@ class Timer;
 class TrayIcon;
 class PopupMenu;
 
-enum class ControlKind { Panel, Image, Icon, Edit, Label, StaticText, TrackBar, CheckBox, ColorButton, Button };
+enum class ControlKind { Panel, Image, Icon, Edit, Label, StaticText, TrackBar, CheckBox, ColorButton, Button, HotKey };
 enum class BorderStyle { None, Dialog };
 enum class WindowState { Normal, Minimized, Maximized };
 enum class MouseButton { Left, Right, Middle, Extra1, Extra2 };
@@ -61,6 +61,8 @@ class ControlPeer {
   virtual void SetPosition(int position) = 0;
   virtual void SetChecked(bool checked) = 0;
   virtual void SetColour(Colour colour) = 0;
+  // A hotkey field's key, as HotKey::Value holds it.
+  virtual void SetHotKey(unsigned value) = 0;
   virtual void SetPicture(const BitmapPeer& picture) = 0;
   virtual void ClearPicture() = 0;
 };

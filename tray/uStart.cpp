@@ -8,16 +8,10 @@
 #include "forms/layout_tray.h"
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
+#include "settings/hotkeys.h"
 #include "settings/uoptions.h"
 
 namespace tmy {
-
-namespace {
-
-constexpr unsigned kKeyW = 0x57;
-constexpr unsigned kKeyU = 0x55;
-
-}  // namespace
 
 TfStart::TfStart(tk::Application& app, Program& program)
     : tk::Form(app, forms::tray::kCaption, tk::BorderStyle::Dialog), tic(app.Widgets()), p_(program) {
@@ -102,6 +96,7 @@ void TfStart::MenuItem5Click() {
   dialog.Labelx106.SetText(TransparencyText(p_.GridTransparency));
   dialog.ShowGridCount();
   dialog.ColorButton1.SetButtonColor(p_.GridColor);
+  dialog.ShowHotkeys();
   p_.Form1->Show();
   // The tracker raises a shown overlay that is not yet topmost above every
   // window, which would bury the dialog under it. Made topmost now, before
@@ -112,7 +107,8 @@ void TfStart::MenuItem5Click() {
 
 void TfStart::MenuItem3Click() {
   // No caption of its own: the toolkit's standard one for information boxes.
-  App().MessageBox(kHelpText, "", tk::kMbIconInformation | tk::kMbOk);
+  App().MessageBox(HelpText(HotkeyName(p_.HotkeyGrid), HotkeyName(p_.HotkeyUndo)), "",
+                   tk::kMbIconInformation | tk::kMbOk);
 }
 
 void TfStart::MenuItem1Click() {
@@ -122,14 +118,49 @@ void TfStart::MenuItem1Click() {
 
 void TfStart::MenuItem2Click() { App().Terminate(); }
 
-// Results are ignored: a hotkey another program holds simply stays missing,
-// and the menu and the icon still do its work.
+// The keys are read here, before the overlay loads the other settings, so
+// that no default is held for a moment in place of the user's choice.
 void TfStart::CreateHot() {
   OnMessage = [this](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
     StartWndProc(p_, msg, wParam, lParam);
   };
-  p_.wm.RegisterHotKey(Handle(), kHotkeyGrid, kModAlt, kKeyW);
-  p_.wm.RegisterHotKey(Handle(), kHotkeyUndo, kModControl, kKeyU);
+  LoadHotkeys(p_);
+  RegisterHotkeys();
+}
+
+// A hotkey another program holds stays missing and is only noted, for the
+// settings dialog to say; the menu and the icon still do its work. The
+// menu names the keys chosen.
+void TfStart::RegisterHotkeys() {
+  gridTaken_ = !p_.wm.RegisterHotKey(Handle(), kHotkeyGrid, HotkeyModifiers(p_.HotkeyGrid),
+                                     HotkeyKey(p_.HotkeyGrid));
+  undoTaken_ = !p_.wm.RegisterHotKey(Handle(), kHotkeyUndo, HotkeyModifiers(p_.HotkeyUndo),
+                                     HotkeyKey(p_.HotkeyUndo));
+  PopUp1.items[forms::tray::kFsGridIndex].shortcut = HotkeyName(p_.HotkeyGrid);
+  PopUp1.items[forms::tray::kPUndoIndex].shortcut = HotkeyName(p_.HotkeyUndo);
+}
+
+void TfStart::ChangeHotkeys(std::uint32_t grid, std::uint32_t undo) {
+  UnregisterHotkeys();
+  p_.HotkeyGrid = grid;
+  p_.HotkeyUndo = undo;
+  lent_ = false;
+  RegisterHotkeys();
+}
+
+void TfStart::LendHotkeys(bool lent) {
+  if (lent == lent_) return;
+  lent_ = lent;
+  if (lent)
+    UnregisterHotkeys();
+  else
+    RegisterHotkeys();
+}
+
+bool TfStart::HotkeyTaken(int id) const {
+  if (id == kHotkeyGrid) return gridTaken_;
+  if (id == kHotkeyUndo) return undoTaken_;
+  return false;
 }
 
 void TfStart::HotKeyPressed(std::int32_t Id) {

@@ -1,6 +1,6 @@
 // The tray form: the application's main form, never shown. It owns the
-// notification-area icon with its menu and the two global hotkeys, and
-// shows and hides the grid overlay.
+// notification-area icon with its menu and the two global hotkeys the user
+// chooses, and shows and hides the grid overlay.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 namespace tmy {
 
-inline constexpr int kHotkeyGrid = 701;  // Alt+W
-inline constexpr int kHotkeyUndo = 702;  // Ctrl+U
+inline constexpr int kHotkeyGrid = 701;  // Alt+W unless the user chose another
+inline constexpr int kHotkeyUndo = 702;  // Ctrl+U unless the user chose another
 
 class TfStart : public tk::Form {
  public:
@@ -36,6 +36,15 @@ class TfStart : public tk::Form {
 
   void CreateHot();
   void HotKeyPressed(std::int32_t Id);
+  // Releases the hotkeys and registers these in their place, at once.
+  void ChangeHotkeys(std::uint32_t grid, std::uint32_t undo);
+  // While a hotkey field has the keyboard the program's own keys are
+  // released, so that typing them reaches the field; given back, they are
+  // registered again.
+  void LendHotkeys(bool lent);
+  // The key of this hotkey was held by another program when it was last
+  // registered.
+  bool HotkeyTaken(int id) const;
   // Shows the overlay when hidden, hides it when showing. With `replace` the
   // overlay comes up on the first monitor's work-area height at the virtual
   // screen's left edge.
@@ -52,8 +61,12 @@ class TfStart : public tk::Form {
   void TakeDesktop();
 
  private:
+  void RegisterHotkeys();
   void UnregisterHotkeys();
   Program& p_;
+  bool gridTaken_ = false;
+  bool undoTaken_ = false;
+  bool lent_ = false;
 };
 
 // The height of the monitor's work area, within the monitor.

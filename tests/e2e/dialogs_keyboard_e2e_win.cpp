@@ -3,9 +3,13 @@
 // under it takes them again.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_fixture_win.h"
@@ -55,6 +59,8 @@ HWND ChildButton(HWND window, const std::function<bool(HWND)>& match) {
 struct SettingsBox {
   HWND window = nullptr;
   HWND colour = nullptr;  // the owner-drawn colour button
+  HWND gridKey = nullptr;  // the hotkey fields, the grid's above the undo's
+  HWND undoKey = nullptr;
   HWND ok = nullptr;
 };
 
@@ -77,6 +83,11 @@ SettingsBox FindSettings(Tilemoory& app) {
     return (GetWindowLongPtrA(c, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW;
   });
   s.ok = ChildButton(s.window, [](HWND c) { return ControlText(c) == "OK"; });
+  for (HWND c : ChildWindows(s.window)) {
+    if (ClassOf(c) != HOTKEY_CLASSA) continue;
+    if (s.gridKey == nullptr || WindowRect(c).top < WindowRect(s.gridKey).top) std::swap(s.gridKey, c);
+    if (c != nullptr) s.undoKey = c;
+  }
   return s;
 }
 
@@ -126,8 +137,9 @@ class DialogKeyboard : public SharedProgramTest {
   ::testing::AssertionResult OpenSettings(SettingsBox& s) {
     if (auto chosen = App().Choose(MenuItem::Settings); !chosen) return chosen;
     s = FindSettings(App());
-    if (s.window == nullptr || s.colour == nullptr || s.ok == nullptr)
-      return ::testing::AssertionFailure() << "no settings dialog with its buttons; visible:"
+    if (s.window == nullptr || s.colour == nullptr || s.ok == nullptr || s.gridKey == nullptr ||
+        s.undoKey == nullptr)
+      return ::testing::AssertionFailure() << "no settings dialog with its buttons and fields; visible:"
                                            << Describe(VisibleTopLevelWindows(App().Pid()));
     return TakesKeys(s.window, s.colour, "the settings dialog's colour button");
   }
@@ -141,12 +153,17 @@ class DialogKeyboard : public SharedProgramTest {
     return TakesKeys(a.window, a.ok, "the About box's Ok");
   }
 
-  // Tab to OK, Space: the dialog closes with the grid behind it, and the
-  // values are stored.
+  // Tab past the hotkey fields to OK, Space: the dialog closes with the grid
+  // behind it, and the values are stored.
   void ConfirmSettings(const SettingsBox& s) {
     CleanRegistry nothingYet;
-    Chord({VK_TAB});
-    ASSERT_TRUE(TakesKeys(s.window, s.ok, "OK after Tab"));
+    const std::pair<HWND, const char*> stops[] = {{s.gridKey, "the grid's hotkey field after Tab"},
+                                                  {s.undoKey, "the undo hotkey field after Tab"},
+                                                  {s.ok, "OK after Tab"}};
+    for (const auto& [control, what] : stops) {
+      Chord({VK_TAB});
+      ASSERT_TRUE(TakesKeys(s.window, control, what));
+    }
     Chord({VK_SPACE});
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(s.window) && !App().OverlayShowing(); }))
         << "still visible after Space on OK:" << Describe(VisibleTopLevelWindows(App().Pid()));
@@ -162,11 +179,11 @@ class DialogKeyboard : public SharedProgramTest {
 TEST_F(DialogKeyboard, SettingsAreChangedAndConfirmedByKeyboardAlone) {
   SettingsBox s;
   ASSERT_TRUE(OpenSettings(s));
-  // Shift+Tab goes round to OK as well, and back.
+  // Shift+Tab goes round to OK as well, and Tab back.
   Chord({VK_SHIFT, VK_TAB});
   ASSERT_TRUE(TakesKeys(s.window, s.ok, "OK after Shift+Tab"));
-  Chord({VK_SHIFT, VK_TAB});
-  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the colour button after Shift+Tab twice"));
+  Chord({VK_TAB});
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the colour button after Shift+Tab and Tab"));
   ConfirmSettings(s);
 }
 

@@ -39,6 +39,7 @@ class DialogKeys : public ProgramTest {
     const std::pair<const tk::Control*, const char*> names[] = {
         {&s.nbc, "nbc"},         {&s.ColorButton1, "ColorButton1"}, {&s.xtr, "xtr"},
         {&s.cbStart, "cbStart"}, {&s.BitBtn1, "BitBtn1"},           {&about().Button1, "Button1"},
+        {&s.hkGrid, "hkGrid"},   {&s.hkUndo, "hkUndo"},
     };
     for (const auto& [control, name] : names)
       if (control == c) return name;
@@ -47,12 +48,16 @@ class DialogKeys : public ProgramTest {
 };
 
 // The trackbars and the checkbox are no tab stops: Tab and Shift+Tab go
-// round the colour button and OK.
+// round the colour button, the two hotkey fields and OK.
 TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
   const std::vector<std::pair<Press, const char*>> presses = {
+      {{tk::kVkTab, 0}, "hkGrid"},
+      {{tk::kVkTab, 0}, "hkUndo"},
       {{tk::kVkTab, 0}, "BitBtn1"},
       {{tk::kVkTab, 0}, "ColorButton1"},
       {{tk::kVkTab, tk::kShiftKey}, "BitBtn1"},
+      {{tk::kVkTab, tk::kShiftKey}, "hkUndo"},
+      {{tk::kVkTab, tk::kShiftKey}, "hkGrid"},
       {{tk::kVkTab, tk::kShiftKey}, "ColorButton1"},
   };
   OnIdleOnce([&] {
@@ -67,14 +72,14 @@ TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
     EXPECT_EQ(Focused(settings()), "ColorButton1");
     settings().DoFocus(settings().xtr);
     settings().DoKeyDown(tk::kVkTab, 0);
-    EXPECT_EQ(Focused(settings()), "BitBtn1");
+    EXPECT_EQ(Focused(settings()), "hkGrid");
     settings().DoFocus(settings().xtr);
     settings().DoKeyDown(tk::kVkTab, tk::kShiftKey);
     EXPECT_EQ(Focused(settings()), "ColorButton1");
     settings().DoKeyDown(tk::kVkEscape, 0);
     EXPECT_TRUE(settings().Showing()) << "Esc closed a dialog without a cancel button";
-    // Tab to OK, Space: the settings are stored.
-    settings().DoKeyDown(tk::kVkTab, 0);
+    // Past the hotkey fields to OK, Space: the settings are stored.
+    for (int i = 0; i < 3; ++i) settings().DoKeyDown(tk::kVkTab, 0);
     Stroke(settings(), tk::kVkSpace);
   });
   program.fStart->PopUp1.DoClick(kMenuSettings);
@@ -97,7 +102,7 @@ TEST_F(DialogKeys, SpaceAndEnterPressTheFocusedButton) {
     OnIdleOnce([&] {
       EXPECT_TRUE(Stroke(settings(), c.press.key, c.press.shift));
       EXPECT_EQ(chooserOpened, 1) << "the colour button was not pressed";
-      settings().DoKeyDown(tk::kVkTab, 0);
+      for (int i = 0; i < 3; ++i) settings().DoKeyDown(tk::kVkTab, 0);
       Stroke(settings(), c.press.key, c.press.shift);
     });
     program.fStart->PopUp1.DoClick(kMenuSettings);

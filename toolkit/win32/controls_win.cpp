@@ -337,8 +337,45 @@ class PushButtonWindow final : public ControlWindow {
   }
 };
 
+// The system's hotkey field. Its value is handed to the portable field at
+// every change and once more when the focus leaves, so the portable side
+// always holds what the field shows.
+class HotKeyWindow final : public ControlWindow {
+ public:
+  HotKeyWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+      : ControlWindow(widgets, form, control) {
+    MakeSystem(HOTKEY_CLASSA, WS_TABSTOP, WS_EX_CLIENTEDGE);
+    // A key alone would hold it for every program: the field adds Ctrl+Alt.
+    SendMessageA(Hwnd(), HKM_SETRULES, HKCOMB_NONE, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+  }
+
+  void SetHotKey(unsigned value) override { SendMessageA(Hwnd(), HKM_SETHOTKEY, value, 0); }
+  void OnCommand(WORD code) override {
+    if (code == EN_CHANGE) HandValue();
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = ControlWindow::HandleMessage(msg, wParam, lParam);
+    if (msg == WM_SETFOCUS) Raise([this] { Field().DoEnter(); });
+    if (msg == WM_KILLFOCUS) {
+      HandValue();
+      Raise([this] { Field().DoExit(); });
+    }
+    return result;
+  }
+
+ private:
+  tk::HotKey& Field() const { return static_cast<tk::HotKey&>(Control()); }
+  void HandValue() {
+    const auto value = static_cast<unsigned>(SendMessageA(Hwnd(), HKM_GETHOTKEY, 0, 0) & 0xFFFF);
+    Raise([this, value] { Field().DoUserValue(value); });
+  }
+};
+
 bool IsSystemKind(tk::ControlKind kind) {
   switch (kind) {
+    case tk::ControlKind::HotKey:
     case tk::ControlKind::Edit:
     case tk::ControlKind::TrackBar:
     case tk::ControlKind::CheckBox:
@@ -501,6 +538,7 @@ std::unique_ptr<ControlWindow> MakeControl(Win32WidgetSet& widgets, FormWindow& 
     case tk::ControlKind::ColorButton:
       return std::make_unique<ColorButtonWindow>(widgets, form, control);
     case tk::ControlKind::Button: return std::make_unique<PushButtonWindow>(widgets, form, control);
+    case tk::ControlKind::HotKey: return std::make_unique<HotKeyWindow>(widgets, form, control);
   }
   return std::make_unique<PanelWindow>(widgets, form, control);
 }

@@ -1,5 +1,5 @@
-// The controls: child windows of a form or of a panel. Edit, trackbar and the
-// buttons are the system's controls; panels, labels, images and the icon are
+// The controls: child windows of a form or of a panel. Edit, trackbar, hotkey
+// field and the buttons are the system's controls; panels, labels, images and the icon are
 // windows of the backend's own class that paint themselves. Properties the
 // portable side sets after making a control (font, colours, alignment,
 // cursor) are read when they are used.
@@ -28,6 +28,7 @@ class ControlWindow : public Window, public tk::ControlPeer {
   void SetPosition(int) override {}
   void SetChecked(bool) override {}
   void SetColour(Colour) override {}
+  void SetHotKey(unsigned) override {}
   void SetPicture(const tk::BitmapPeer&) override {}
   void ClearPicture() override {}
 

@@ -248,7 +248,7 @@ void Win32WidgetSet::LoadCommonControls() {
     if (init == nullptr) return false;
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_BAR_CLASSES;  // the trackbar and the tooltips
+    icc.dwICC = ICC_BAR_CLASSES | ICC_HOTKEY_CLASS;  // trackbar, tooltips, hotkey field
     return init(&icc) != FALSE;
   }();
   (void)loaded;

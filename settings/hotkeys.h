@@ -1,0 +1,41 @@
+// The two global hotkeys the user chooses: their stored form, the check that
+// a value can serve as a hotkey, the system's modifier flags and the names
+// the help text shows.
+//
+// A value is the system hotkey control's: the virtual key in the low byte,
+// the HOTKEYF_ modifier flags in the next (tk::kHotkeyf*).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/registry.h"
+#include "toolkit/controls.h"
+
+namespace tmy {
+
+inline constexpr std::uint32_t kHotkeyGridDefault = (tk::kHotkeyfAlt << 8) | 'W';
+inline constexpr std::uint32_t kHotkeyUndoDefault = (tk::kHotkeyfControl << 8) | 'U';
+
+inline constexpr const char* kHotkeyGridValue = "HotkeyGrid";
+inline constexpr const char* kHotkeyUndoValue = "HotkeyUndo";
+
+// A key that is no modifier itself, held with Ctrl, Alt or Shift, and no
+// bits beyond the control's two bytes and its four flags.
+bool UsableHotkey(std::uint32_t value);
+// The value when usable, else the fallback.
+std::uint32_t UsableOr(std::uint32_t value, std::uint32_t fallback);
+
+// The virtual key and the MOD_ flags RegisterHotKey takes.
+unsigned HotkeyKey(std::uint32_t value);
+unsigned HotkeyModifiers(std::uint32_t value);
+
+// "Alt+W", "Ctrl+Shift+F5": the modifiers in the order the hotkey control
+// shows them, then the key's name on a US keyboard.
+std::string HotkeyName(std::uint32_t value);
+
+// Reads the stored value from the open settings key: missing, of another
+// type or not usable, it is the fallback.
+std::uint32_t ReadHotkey(Registry& reg, const char* name, std::uint32_t fallback);
+
+}  // namespace tmy

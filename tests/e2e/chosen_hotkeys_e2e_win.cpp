@@ -1,0 +1,187 @@
+// The hotkeys the user chooses, with real keys: a stored key shows the grid
+// and leaves Alt+W to other programs; a key set in the settings dialog by
+// clicking its field and pressing the keys works at once after OK, and the
+// old one goes back to the other programs; a key another program holds is
+// said next to its field.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <initializer_list>
+#include <ios>
+#include <optional>
+#include <vector>
+
+#include "e2e_fixture_win.h"
+
+namespace e2e {
+namespace {
+
+constexpr SIZE kSettingsClient{621, 467};
+constexpr const char* kTaken = "in use by another program";
+
+// The hotkey control's value: the flags in the second byte, the key in the first.
+constexpr DWORD Hk(BYTE flags, BYTE vk) { return static_cast<DWORD>(flags) << 8 | vk; }
+
+struct HotkeyDialog {
+  HWND window = nullptr;
+  HWND grid = nullptr, undo = nullptr;          // the fields, the grid's above
+  HWND gridNote = nullptr, undoNote = nullptr;  // the text right under each
+  HWND ok = nullptr;
+};
+
+HWND TextUnder(HWND window, HWND field) {
+  const Rect f = WindowRect(field);
+  for (HWND c : ChildWindows(window)) {
+    const Rect r = WindowRect(c);
+    if (c != field && r.left == f.left && r.top >= f.top + f.height && r.top <= f.top + f.height + 8)
+      return c;
+  }
+  return nullptr;
+}
+
+::testing::AssertionResult OpenSettings(Tilemoory& app, HotkeyDialog& d) {
+  if (auto chosen = app.Choose(MenuItem::Settings); !chosen) return chosen;
+  std::vector<HWND> found;
+  if (!WaitUntil([&] { return (found = app.VisibleWindows("Tilemoory", kSettingsClient)).size() == 1; }))
+    return ::testing::AssertionFailure() << "no settings dialog; visible:"
+                                         << Describe(VisibleTopLevelWindows(app.Pid()));
+  d.window = found[0];
+  std::vector<HWND> fields;
+  for (HWND c : ChildWindows(d.window)) {
+    if (ClassOf(c) == HOTKEY_CLASSA) fields.push_back(c);
+    if (ClassOf(c) == "Button" && ControlText(c) == "OK") d.ok = c;
+  }
+  if (fields.size() != 2 || d.ok == nullptr)
+    return ::testing::AssertionFailure() << "not two hotkey fields and OK; the children:"
+                                         << Describe(ChildWindows(d.window));
+  const bool inOrder = WindowRect(fields[0]).top < WindowRect(fields[1]).top;
+  d.grid = fields[inOrder ? 0 : 1];
+  d.undo = fields[inOrder ? 1 : 0];
+  d.gridNote = TextUnder(d.window, d.grid);
+  d.undoNote = TextUnder(d.window, d.undo);
+  if (d.gridNote == nullptr || d.undoNote == nullptr)
+    return ::testing::AssertionFailure() << "no note under a field; the children:"
+                                         << Describe(ChildWindows(d.window));
+  return ::testing::AssertionSuccess();
+}
+
+DWORD FieldValue(HWND field) { return LOWORD(SendMessageA(field, HKM_GETHOTKEY, 0, 0)); }
+
+// A click on the control, as a person makes it, with the dialog in front there.
+::testing::AssertionResult ClickOn(const HotkeyDialog& d, HWND control) {
+  const Rect r = WindowRect(control);
+  const POINT at{r.left + r.width / 2, r.top + r.height / 2};
+  if (RootAt(at) != d.window)
+    return ::testing::AssertionFailure() << "the dialog is not in front at its control; there:"
+                                         << Describe({RootAt(at)});
+  Click(at);
+  return ::testing::AssertionSuccess();
+}
+
+// The program holds the combination: this test program cannot take it. Asked
+// once start-up is over, so the probe never stands in the program's way.
+bool HeldByTheProgram(UINT modifiers, UINT vk) { return !HeldHotKey(3, modifiers, vk).Held(); }
+
+// The keys show the grid and then hide it again. A press is repeated only
+// once the grid has had time to show, so no repeat hides it again.
+::testing::AssertionResult Toggles(Tilemoory& app, std::initializer_list<WORD> keys) {
+  const auto pressUntil = [&](bool showing) {
+    return WaitUntil([&] {
+      Chord(keys);
+      return WaitUntil([&] { return app.OverlayShowing() == showing; }, Ms(3000));
+    });
+  };
+  if (!pressUntil(true)) return ::testing::AssertionFailure() << "the keys did not show the grid";
+  if (!pressUntil(false)) return ::testing::AssertionFailure() << "the keys did not hide the grid";
+  return ::testing::AssertionSuccess();
+}
+
+// Alt+W reaches another program that takes it, and shows no grid.
+::testing::AssertionResult AltWLeftToOthers(Tilemoory& app) {
+  HeldHotKey altW(1, MOD_ALT, 'W');
+  if (!altW.Held()) return ::testing::AssertionFailure() << "Alt+W is still held by the program";
+  Tilemoory::PressShowGrid();
+  if (!WaitUntil([&] { return altW.Fired(); }))
+    return ::testing::AssertionFailure() << "Alt+W did not reach the program that took it";
+  if (app.OverlayShowing()) return ::testing::AssertionFailure() << "Alt+W showed the grid";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ChosenHotkeys, AStoredKeyShowsTheGridAndAltWIsLeftToOthers) {
+  CleanRegistry registry;
+  WriteDword(kSettingsKey, "HotkeyGrid", Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'G'));
+  Tilemoory app;
+  ASSERT_TRUE(app.WaitReady());
+  ASSERT_TRUE(HeldByTheProgram(MOD_CONTROL | MOD_SHIFT, 'G')) << "the stored key is not registered";
+  EXPECT_TRUE(Toggles(app, {VK_CONTROL, VK_SHIFT, 'G'}));
+  EXPECT_TRUE(AltWLeftToOthers(app));
+}
+
+TEST(ChosenHotkeys, AKeySetInTheDialogWorksAtOnceAndTheOldOneIsReleased) {
+  CleanRegistry registry;
+  Tilemoory app;
+  ASSERT_TRUE(app.WaitReady());
+  HotkeyDialog d;
+  ASSERT_TRUE(OpenSettings(app, d));
+  EXPECT_EQ(FieldValue(d.grid), Hk(HOTKEYF_ALT, 'W'));
+  EXPECT_EQ(FieldValue(d.undo), Hk(HOTKEYF_CONTROL, 'U'));
+
+  ASSERT_TRUE(ClickOn(d, d.grid));
+  // The program's own keys reach the field once it has the keyboard: Alt+W
+  // leaves the grid behind the dialog as it is. Pressed again until the
+  // field has taken the focus and the program has let go of its keys.
+  EXPECT_TRUE(WaitUntil([&] {
+    Chord({VK_CONTROL, 'U'});
+    return FieldValue(d.grid) == Hk(HOTKEYF_CONTROL, 'U');
+  })) << "Ctrl+U did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+  Chord({VK_MENU, 'W'});
+  EXPECT_TRUE(WaitUntil([&] { return FieldValue(d.grid) == Hk(HOTKEYF_ALT, 'W'); }))
+      << "Alt+W did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+  EXPECT_TRUE(app.OverlayShowing()) << "Alt+W hid the grid";
+
+  Chord({VK_CONTROL, VK_SHIFT, 'J'});
+  ASSERT_TRUE(WaitUntil([&] { return FieldValue(d.grid) == Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'J'); }))
+      << "the field shows " << std::hex << FieldValue(d.grid);
+  ASSERT_TRUE(ClickOn(d, d.ok));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window) && !app.OverlayShowing(); }))
+      << "still visible after OK:" << Describe(VisibleTopLevelWindows(app.Pid()));
+  EXPECT_EQ(ReadValue(kSettingsKey, "HotkeyGrid").value_or(RegValue{}).Dword(),
+            std::optional<DWORD>(Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'J')));
+
+  EXPECT_TRUE(HeldByTheProgram(MOD_CONTROL | MOD_SHIFT, 'J')) << "the new key is not registered";
+  EXPECT_TRUE(Toggles(app, {VK_CONTROL, VK_SHIFT, 'J'}));
+  EXPECT_TRUE(AltWLeftToOthers(app));
+  HeldHotKey ctrlU(2, MOD_CONTROL, 'U');
+  EXPECT_FALSE(ctrlU.Held()) << "the undo key, unchanged, is no longer the program's";
+}
+
+TEST(ChosenHotkeys, AKeyHeldByAnotherProgramIsSaidNextToItsField) {
+  CleanRegistry registry;
+  HeldHotKey altW(1, MOD_ALT, 'W');
+  ASSERT_TRUE(altW.Held()) << "this test program could not take Alt+W";
+  Tilemoory app;
+  ASSERT_TRUE(app.WaitReady());
+  HotkeyDialog d;
+  ASSERT_TRUE(OpenSettings(app, d));
+  EXPECT_EQ(ControlText(d.gridNote), kTaken);
+  EXPECT_EQ(ControlText(d.undoNote), "");
+
+  // A new key that another program takes once it is in the field, before
+  // OK: after OK the dialog stays and says so.
+  ASSERT_TRUE(ClickOn(d, d.undo));
+  EXPECT_TRUE(WaitUntil([&] {
+    Chord({VK_CONTROL, VK_SHIFT, 'K'});
+    return FieldValue(d.undo) == Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'K');
+  })) << "Ctrl+Shift+K did not reach the field; it shows " << std::hex << FieldValue(d.undo);
+  HeldHotKey ctrlShiftK(2, MOD_CONTROL | MOD_SHIFT, 'K');
+  ASSERT_TRUE(ctrlShiftK.Held()) << "this test program could not take Ctrl+Shift+K";
+  ASSERT_TRUE(ClickOn(d, d.ok));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(d.undoNote) == kTaken; }))
+      << "the note under the undo field reads \"" << ControlText(d.undoNote) << "\"";
+  EXPECT_TRUE(IsWindowVisible(d.window)) << "OK closed the dialog over a refused key";
+}
+
+}  // namespace
+}  // namespace e2e
