@@ -928,17 +928,11 @@ HWND OpenSettings(DWORD pid) {
 // The thumb of a trackbar of another process, on the screen: the control
 // writes its rectangle into that process's memory.
 Box ThumbOf(HWND trackbar) {
-  const UniqueHandle process(OpenProcess(
-      PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(trackbar)));
-  void* remote = process ? VirtualAllocEx(process.Get(), nullptr, sizeof(RECT),
-                                          MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
-                         : nullptr;
-  if (remote == nullptr) Fail("cannot read the trackbar's thumb");
-  SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote));
+  const tmy::win32::RemoteMemory remote(ProcessOf(trackbar), sizeof(RECT));
+  if (!remote) Fail("cannot read the trackbar's thumb");
+  SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote.At(0)));
   RECT thumb{};
-  const bool read = ReadProcessMemory(process.Get(), remote, &thumb, sizeof thumb, nullptr);
-  VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-  if (!read) Fail("cannot read the trackbar's thumb");
+  if (!remote.Read(0, &thumb, sizeof thumb)) Fail("cannot read the trackbar's thumb");
   MapWindowPoints(trackbar, nullptr, reinterpret_cast<POINT*>(&thumb), 2);
   return wintest::ToRect(thumb);
 }
