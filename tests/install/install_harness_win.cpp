@@ -70,8 +70,9 @@ std::optional<std::wstring> ActivationContext::Setting(const wchar_t* space,
 std::optional<ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION> ActivationContext::RunLevel() const {
   ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
   SIZE_T size = 0;
-  if (!Made() || !QueryActCtxW(0, context_.Get(), nullptr, RunlevelInformationInActivationContext, &level,
-                               sizeof level, &size))
+  if (!Made() || !QueryActCtxW(0, context_.Get(), nullptr,
+                               RunlevelInformationInActivationContext, &level, sizeof level,
+                               &size))
     return std::nullopt;
   return level;
 }
