@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, runs them all (the Windows ones under Wine, for the
-# shipped i686 build and for x86_64, on private Xvfb displays, some of them
-# in monitor layouts a stand-in Xinerama library reports), prints the
-# tables of Tilemoory against its floors and writes the same tables, with the
-# date and the core count, to docs/PERFORMANCE.md. The targets are the i686
-# build's. Everything below the "## Notes" heading of that file is kept as it
-# was.
+# shipped i686 build and for x86_64, in sessions of tests/wine/session.sh on
+# private Xvfb displays, some of them in monitor layouts a stand-in Xinerama
+# library reports), prints the tables of Tilemoory against its floors and
+# writes the same tables, with the date and the core count, to
+# docs/PERFORMANCE.md. The targets are the i686 build's. Everything below the
+# "## Notes" heading of that file is kept as it was.
 #
 # Settings (environment):
 #   BENCH_REPS            repetitions of each Windows measurement (default 7)
@@ -45,72 +45,30 @@ work=$(mktemp -d)
 
 # ------------------------------------------------------------------- Wine
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb_pid=""
+# shellcheck source=../tests/wine/session.sh
+. tests/wine/session.sh
+wine=$session_wine64
+# The prefixes are copies of the tests' template.
+template=$root/build/wineprefix-template
+trap 'session_stop; rm -rf "$work"' EXIT
 
-stop_session() {
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
-}
-trap 'stop_session; rm -rf "$work"' EXIT
-
-# A private Xvfb of the given size (it picks a free display number itself)
-# and a Wine virtual desktop of the same size with a taskbar; or, given the
-# heads of a monitor layout ("WxH+X+Y,...", X coordinates, the primary
-# first), no virtual desktop and those monitors, each its own work area.
+# A private Xvfb of the given size and a Wine virtual desktop of the same
+# size with a taskbar; or, given the heads of a monitor layout
+# ("WxH+X+Y,...", X coordinates, the primary first), no virtual desktop and
+# those monitors, each its own work area.
 start_session() {  # WIDTHxHEIGHT [HEADS]
-  local size=$1 heads=${2:-} fdfile=$work/display
-  : >"$fdfile"
-  # Wine reads the monitors when its first process starts.
+  local size=$1 heads=${2:-}
+  session_xvfb -screen 0 "${size}x24"
+  session_prefix "$WINEPREFIX" "$template"
   if [ -n "$heads" ]; then
-    export TILEMOORY_XINERAMA_HEADS=$heads LD_LIBRARY_PATH=$xinerama${saved_library_path:+:$saved_library_path}
+    session_layout_rig "$xinerama" "$heads"
   else
-    unset TILEMOORY_XINERAMA_HEADS
-    export LD_LIBRARY_PATH=$saved_library_path
-  fi
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fdfile" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 300); do grep -q . "$fdfile" && break; sleep 0.1; done
-  grep -q . "$fdfile" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  # The marker is written only after a complete wineboot; a directory that
-  # is neither empty nor a prefix is left alone.
-  if [ ! -f "$WINEPREFIX/.ready" ]; then
-    if [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
-      echo "$WINEPREFIX is not a Wine prefix; not touching it" >&2
-      exit 1
-    fi
-    rm -rf "$WINEPREFIX"
-    echo "making the Wine prefix $WINEPREFIX" >&2
-    "$wine" wineboot -i >/dev/null 2>&1
-    "$wineserver" -w
-    touch "$WINEPREFIX/.ready"
-  fi
-  if [ -n "$heads" ]; then
-    # Without XRandR, Wine takes its monitors from Xinerama. The settings
-    # hold from the next start of Wine's processes.
-    "$wine" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w
-  else
-    "$wine" reg delete 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f >/dev/null 2>&1
+    session_desktop "$size"
   fi
   # Tilemoory starts on its defaults: a 12 x 12 grid.
   "$wine" reg delete 'HKCU\Software\Tilemoor' /f >/dev/null 2>&1 || true
 }
-
-saved_library_path=${LD_LIBRARY_PATH:-}
+stop_session() { session_stop; }
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
@@ -210,9 +168,8 @@ i686_skipped=""
 case $(tests/wine/runs-32bit.sh 2>/dev/null) in
   native) windows_rows i686 "$i686" ;;
   emulated)
-    i686_skipped="this machine runs 32-bit x86 programs only under emulation, so the"
-    i686_skipped+=" figures would be the emulator's" ;;
-  *) i686_skipped="this machine runs no 32-bit x86 programs" ;;
+    i686_skipped="$(tests/wine/runs-32bit.sh --why), so the figures would be the emulator's" ;;
+  *) i686_skipped=$(tests/wine/runs-32bit.sh --why) ;;
 esac
 [ -z "$i686_skipped" ] || echo "== i686: not measured: $i686_skipped" >&2
 windows_rows x86_64 "$x64"

@@ -58,7 +58,7 @@ if [ "$("$runs32" 2>/dev/null)" = none ]; then
   done=""
   if register_qemu; then
     echo "install-deps: $done, because this kernel refuses 32-bit x86 programs:" \
-         "the 32-bit build runs under Wine through the emulator, many times slower."
+         "$("$runs32" --why)."
   else
     # Not fatal: everything else still builds and runs, and the 32-bit
     # build's tests under Wine are reported as skipped.

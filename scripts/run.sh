@@ -21,8 +21,8 @@ build=build/i686
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tilemoory
 
-# The 64-bit explorer makes the desktop and starts the program in it. The
-# prefix is a copy of the tests' template, made once.
-WINE_TEST_DISPLAY=$DISPLAY WINE_TEST_TEMPLATE=build/wineprefix-template \
-  exec tests/wine/run-in-wine.sh build/wine-run explorer /desktop=Tilemoory,1600x900 \
-  "$(realpath "$build/win32/tilemoory.exe")"
+# The session of tests/wine/session.sh on this display: the prefix a copy of
+# the tests' template, made once, with a virtual desktop that the program
+# starts in.
+WINE_TEST_DISPLAY=$DISPLAY WINE_TEST_TEMPLATE=build/wineprefix-template WINE_TEST_DESKTOP=1600x900 \
+  exec tests/wine/run-in-wine.sh build/wine-run "$(realpath "$build/win32/tilemoory.exe")"

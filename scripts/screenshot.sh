@@ -23,19 +23,15 @@ runner=tests/wine/run-in-wine.sh
 export WINE_TEST_TEMPLATE=build/wineprefix-template
 prefix=$build/wine-screenshot
 size=1280x720
-# A virtual desktop with a taskbar, asked for in the prefix so that the tool
-# starts in it directly.
-if ! grep -qs "^\"shell\"=\"$size\"" "$prefix/user.reg"; then
-  "$runner" "$prefix" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null
-  "$runner" "$prefix" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f >/dev/null
-fi
 
 windows() { echo "Z:${1//\//\\}"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 args=("$(windows "$work/grid.bmp")")
 [ -n "$placed" ] && args+=("$(windows "$work/placed.bmp")")
-WINE_TEST_XVFB_ARGS="-screen 0 ${size}x24" "$runner" "$prefix" "$build/tests/install/screenshot_tool.exe" \
+# A virtual desktop with a taskbar (tests/wine/session.sh), which the tool
+# starts in directly.
+WINE_TEST_XVFB_ARGS="-screen 0 ${size}x24" WINE_TEST_DESKTOP=$size "$runner" "$prefix" "$build/tests/install/screenshot_tool.exe" \
   "$(windows "$build/win32/tilemoory.exe")" "${args[@]}"
 # No date or software stamps, so an unchanged picture gives an unchanged file.
 png() {

@@ -62,19 +62,19 @@ else
   ctest --test-dir build/x86_64 --output-on-failure || status=1
 fi
 # Said last, where it is seen: what the i686 tree ran, and why.
+why=$(tests/wine/runs-32bit.sh --why)
 case $runs32 in
   native)
-    echo "test.sh: 32-bit x86 programs run natively here: the i686 build ran every" \
-         "suite under Wine, as the x86_64 build did." ;;
+    echo "test.sh: $why: the i686 build ran every suite under Wine, as the x86_64" \
+         "build did." ;;
   emulated)
-    echo "test.sh: 32-bit x86 programs run here only under emulation (qemu-user), many" \
-         "times slower: the i686 build ran its unit tests, its Win32 tests and an" \
+    echo "test.sh: $why: the i686 build ran its unit tests, its Win32 tests and an" \
          "end-to-end smoke set (start-up, a drag and its undo, the settings dialog, the" \
          "keyboard dialogs, a monitor left of the primary), driven by the x86_64 test" \
          "programs; its other end-to-end and install tests were skipped. The x86_64" \
          "build ran every suite." ;;
   *)
-    echo "test.sh: the i686 build's tests under Wine were skipped: this machine runs no" \
-         "32-bit x86 programs. The x86_64 build ran every suite." ;;
+    echo "test.sh: the i686 build's tests under Wine were skipped: $why. The x86_64" \
+         "build ran every suite." ;;
 esac >&2
 exit $status

@@ -1,10 +1,12 @@
 // Owners for the Win32 resources the program, its tests and its benchmarks
 // hold: kernel handles, registry keys, windows, modules, find handles, GDI
-// objects, device contexts, selections and menus. Each frees its resource
+// objects, device contexts, selections, menus, activation contexts, COM and
+// its interfaces, and memory in another process. Each frees its resource
 // when it goes, so no early return leaks one.
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -34,6 +36,11 @@ class Owned {
   }
   // Lets the handle go without freeing it, to a call that takes it over.
   Handle Release() { return std::exchange(handle_, Handle()); }
+  // Frees the one held and gives the place a call writes a new one into.
+  Handle* Put() {
+    Reset();
+    return &handle_;
+  }
 
  private:
   Handle handle_ = Handle();
@@ -68,6 +75,22 @@ struct GdiObject {
   static void Free(HGDIOBJ object) { DeleteObject(object); }
 };
 
+// CreateActCtx gives INVALID_HANDLE_VALUE when it fails.
+struct ActivationContext {
+  static bool Valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Free(HANDLE h) { ReleaseActCtx(h); }
+};
+struct ComInterface {
+  template <class Interface>
+  static bool Valid(Interface* p) {
+    return p != nullptr;
+  }
+  template <class Interface>
+  static void Free(Interface* p) {
+    p->Release();
+  }
+};
+
 }  // namespace owned
 
 // Processes, threads, files, mutexes, events.
@@ -81,6 +104,11 @@ using UniqueModule = Owned<HMODULE, owned::Module>;
 // A pen, brush, font, bitmap or region.
 template <class Handle>
 using GdiObject = Owned<Handle, owned::GdiObject>;
+// A context made by CreateActCtx.
+using UniqueActCtx = Owned<HANDLE, owned::ActivationContext>;
+// One reference to a COM interface.
+template <class Interface>
+using ComPtr = Owned<Interface*, owned::ComInterface>;
 
 // CreateProcess gives a process and a thread handle; most callers wait on
 // and end the process alone. This keeps that one and closes the other.
@@ -162,6 +190,58 @@ class OwnedMenu {
 
  private:
   HMENU menu_;
+};
+
+// COM on this thread for as long as it lives, ended only if it was begun here.
+class ComScope {
+ public:
+  explicit ComScope(DWORD model = COINIT_APARTMENTTHREADED)
+      : result_(CoInitializeEx(nullptr, model)) {}
+  ~ComScope() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  HRESULT result_;
+};
+
+// Memory committed in another process, for a message whose argument points
+// to where that process writes; freed there when it goes. It keeps a handle
+// of its own to the process, opened for the reads and writes.
+class RemoteMemory {
+ public:
+  RemoteMemory(DWORD pid, SIZE_T size)
+      : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                             pid)),
+        size_(size) {
+    if (process_)
+      memory_ =
+          VirtualAllocEx(process_.Get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteMemory() {
+    if (memory_ != nullptr) VirtualFreeEx(process_.Get(), memory_, 0, MEM_RELEASE);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+  explicit operator bool() const { return memory_ != nullptr; }
+  // The address in the other process, `offset` bytes in.
+  char* At(SIZE_T offset) const { return static_cast<char*>(memory_) + offset; }
+  bool Write(SIZE_T offset, const void* data, SIZE_T n) const {
+    return memory_ != nullptr && offset + n <= size_ &&
+           WriteProcessMemory(process_.Get(), At(offset), data, n, nullptr) != 0;
+  }
+  bool Read(SIZE_T offset, void* data, SIZE_T n) const {
+    return memory_ != nullptr && offset + n <= size_ &&
+           ReadProcessMemory(process_.Get(), At(offset), data, n, nullptr) != 0;
+  }
+
+ private:
+  UniqueHandle process_;
+  SIZE_T size_;
+  void* memory_ = nullptr;
 };
 
 }  // namespace tmy::win32

@@ -7,8 +7,9 @@
 # The desktop is 1600x900 (a work area of 1600x880 above the taskbar) and
 # fits the runner's default Xvfb screen (WINE_TEST_XVFB_ARGS asks for
 # another, as the resolution-change run does). It is asked for in the prefix's
-# registry, so that the program can be started directly instead of through
-# "explorer /desktop=...", which would not pass its exit code on.
+# registry (tests/wine/session.sh), so that the program can be started
+# directly instead of through "explorer /desktop=...", which would not pass
+# its exit code on.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -16,15 +17,4 @@ if [ $# -lt 2 ]; then
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-runner="$here/../wine/run-in-wine.sh"
-prefix=$1
-shift
-desktop=1600x900
-
-# The prefix keeps the settings; they are made once, by the first run.
-if ! grep -qs '^"Desktop"="shell"' "$prefix/user.reg" ||
-   ! grep -qs "^\"shell\"=\"$desktop\"" "$prefix/user.reg"; then
-  "$runner" "$prefix" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null
-  "$runner" "$prefix" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$desktop" /f >/dev/null
-fi
-exec "$runner" "$prefix" "$@"
+WINE_TEST_DESKTOP=1600x900 exec "$here/../wine/run-in-wine.sh" "$@"

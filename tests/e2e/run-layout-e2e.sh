@@ -8,8 +8,9 @@
 # STUB_DIR holds the stand-in libXinerama.so.1. Each run gets a private Xvfb
 # with one screen as large as the layout, and the stand-in reports the
 # layout's heads to Wine, which without XRandR takes its monitors from
-# Xinerama. The prefix has no virtual desktop, so there is no taskbar and
-# each monitor's work area is the whole monitor.
+# Xinerama (the rig of tests/wine/session.sh). The prefix has no virtual
+# desktop, so there is no taskbar and each monitor's work area is the whole
+# monitor.
 set -uo pipefail
 
 only=""
@@ -28,16 +29,11 @@ stub=$(realpath "$2")
 program=$3
 shift 3
 # A display of the caller's would not have the layout's size.
-unset WINE_TEST_DISPLAY WINE_TEST_XVFB_ARGS
+unset WINE_TEST_DISPLAY WINE_TEST_XVFB_ARGS WINE_TEST_DESKTOP
 
 if [ ! -f "$stub/libXinerama.so.1" ]; then
   echo "run-layout-e2e: no libXinerama.so.1 in $stub" >&2
   exit 1
-fi
-# The prefix keeps the setting; the first run makes it.
-if ! grep -qs '^"UseXRandR"="N"' "$prefix/user.reg"; then
-  "$runner" "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null ||
-    exit 1
 fi
 
 # Lines of "name WxH heads", the heads in X coordinates.
@@ -60,8 +56,7 @@ fi
 status=0
 while read -r name size heads; do
   echo "=== layout $name: screen $size, heads $heads"
-  TILEMOORY_LAYOUT=$name TILEMOORY_XINERAMA_HEADS=$heads \
-  LD_LIBRARY_PATH="$stub${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  TILEMOORY_LAYOUT=$name WINE_TEST_XINERAMA=$stub WINE_TEST_HEADS=$heads \
   WINE_TEST_XVFB_ARGS="-screen 0 ${size}x24" \
     "$runner" "$prefix" "$program" "$@" || status=1
 done <<<"$layouts"

@@ -10,48 +10,6 @@
 
 namespace inst {
 
-// ------------------------------------------------------------- processes
-
-Process Process::Start(const std::string& commandLine, bool suspended) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string line = commandLine;
-  Process p;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
-                     suspended ? CREATE_SUSPENDED : 0, nullptr, nullptr, &si, &pi)) {
-    p.process_.Reset(pi.hProcess);
-    p.thread_.Reset(pi.hThread);
-    p.id_ = pi.dwProcessId;
-  }
-  return p;
-}
-
-void Process::Resume() {
-  if (thread_) ResumeThread(thread_.Get());
-}
-
-bool Process::Running() const {
-  return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
-}
-
-bool Process::WaitExit(Ms limit) const {
-  return !process_ || WaitUntil([&] { return !Running(); }, limit);
-}
-
-std::optional<DWORD> Process::ExitCode() const {
-  DWORD code = 0;
-  if (!process_ || Running() || !GetExitCodeProcess(process_.Get(), &code)) return std::nullopt;
-  return code;
-}
-
-void Process::Terminate() {
-  if (Running()) {
-    TerminateProcess(process_.Get(), 1);
-    WaitForSingleObject(process_.Get(), static_cast<DWORD>(kPatience.count()));
-  }
-}
-
 // --------------------------------------------------------------- windows
 
 namespace {
@@ -96,19 +54,15 @@ ActivationContext::ActivationContext(const std::string& file) {
   request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
   request.lpSource = file.c_str();
   request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
-  context_ = CreateActCtxA(&request);
-  if (context_ == INVALID_HANDLE_VALUE) error_ = GetLastError();
-}
-
-ActivationContext::~ActivationContext() {
-  if (Made()) ReleaseActCtx(context_);
+  context_.Reset(CreateActCtxA(&request));
+  if (!context_) error_ = GetLastError();
 }
 
 std::optional<std::wstring> ActivationContext::Setting(const wchar_t* space,
                                                        const wchar_t* name) const {
   wchar_t value[256] = {};
   SIZE_T written = 0;
-  if (!Made() || !QueryActCtxSettingsW(0, context_, space, name, value, 256, &written))
+  if (!Made() || !QueryActCtxSettingsW(0, context_.Get(), space, name, value, 256, &written))
     return std::nullopt;
   return std::wstring(value);
 }
@@ -116,8 +70,9 @@ std::optional<std::wstring> ActivationContext::Setting(const wchar_t* space,
 std::optional<ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION> ActivationContext::RunLevel() const {
   ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
   SIZE_T size = 0;
-  if (!Made() || !QueryActCtxW(0, context_, nullptr, RunlevelInformationInActivationContext, &level,
-                               sizeof level, &size))
+  if (!Made() || !QueryActCtxW(0, context_.Get(), nullptr,
+                               RunlevelInformationInActivationContext, &level, sizeof level,
+                               &size))
     return std::nullopt;
   return level;
 }
@@ -128,9 +83,9 @@ std::vector<std::wstring> ActivationContext::Assemblies() const {
   // Each answer is sized first: it carries its strings behind it.
   const auto query = [&](DWORD* index, ULONG what) {
     SIZE_T size = 0;
-    QueryActCtxW(0, context_, index, what, nullptr, 0, &size);
+    QueryActCtxW(0, context_.Get(), index, what, nullptr, 0, &size);
     std::vector<char> answer(size);
-    if (size == 0 || !QueryActCtxW(0, context_, index, what, answer.data(), size, &size))
+    if (size == 0 || !QueryActCtxW(0, context_.Get(), index, what, answer.data(), size, &size))
       answer.clear();
     return answer;
   };
@@ -150,29 +105,6 @@ std::vector<std::wstring> ActivationContext::Assemblies() const {
   return out;
 }
 
-namespace {
-
-struct WindowSearch {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM search) {
-  auto* s = reinterpret_cast<WindowSearch*>(search);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == s->pid) s->found.push_back(window);
-  return TRUE;
-}
-
-}  // namespace
-
-std::vector<HWND> TopLevelWindows(DWORD pid) {
-  WindowSearch search{pid, {}};
-  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 bool HotKeyTaken(UINT modifiers, UINT vk) {
   constexpr int kProbeId = 0xB001;
   SetLastError(0xdeadbeef);
@@ -184,30 +116,6 @@ bool HotKeyTaken(UINT modifiers, UINT vk) {
 }
 
 bool HotKeysTaken() { return HotKeyTaken(MOD_ALT, 'W') && HotKeyTaken(MOD_CONTROL, 'U'); }
-
-namespace {
-
-std::string TitleOf(HWND window) {
-  char text[64] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-}  // namespace
-
-HWND MainForm(DWORD pid) {
-  for (HWND h : TopLevelWindows(pid))
-    if (TitleOf(h) == "Tile Moor" && (GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
-      return h;
-  return nullptr;
-}
-
-bool StartUpOver(DWORD pid) {
-  if (MainForm(pid) == nullptr) return false;
-  for (HWND h : TopLevelWindows(pid))
-    if (TitleOf(h) == "Splash") return false;
-  return true;
-}
 
 // -------------------------------------------------------------- registry
 
@@ -278,30 +186,20 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }
 
 std::optional<std::string> ShortcutTarget(const std::string& lnk) {
-  struct ComScope {
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ~ComScope() {
-      if (SUCCEEDED(hr)) CoUninitialize();
-    }
-  } com;
-  struct Releaser {
-    void operator()(IUnknown* p) const { p->Release(); }
-  };
-  IShellLinkA* rawLink = nullptr;
+  const tmy::win32::ComScope com;
+  tmy::win32::ComPtr<IShellLinkA> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&rawLink))))
+                              reinterpret_cast<void**>(link.Put()))))
     return std::nullopt;
-  std::unique_ptr<IShellLinkA, Releaser> link(rawLink);
-  IPersistFile* rawFile = nullptr;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile))))
+  tmy::win32::ComPtr<IPersistFile> file;
+  if (FAILED(link.Get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()))))
     return std::nullopt;
-  std::unique_ptr<IPersistFile, Releaser> file(rawFile);
   std::wstring wide(MAX_PATH, L'\0');
   wide.resize(static_cast<size_t>(
       std::max(MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide.data(), MAX_PATH) - 1, 0)));
-  if (FAILED(file->Load(wide.c_str(), STGM_READ))) return std::nullopt;
+  if (FAILED(file.Get()->Load(wide.c_str(), STGM_READ))) return std::nullopt;
   char target[MAX_PATH] = {};
-  if (FAILED(link->GetPath(target, MAX_PATH, nullptr, 0))) return std::nullopt;
+  if (FAILED(link.Get()->GetPath(target, MAX_PATH, nullptr, 0))) return std::nullopt;
   return std::string(target);
 }
 

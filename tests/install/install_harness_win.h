@@ -1,6 +1,6 @@
 // What the packaging tests need of Windows, seen from outside the program:
-// starting processes and watching the windows they make, hotkeys, the
-// registry and the user's folders.
+// starting processes (the desktop driver's) and counting the windows they
+// make, hotkeys, manifests, the registry and the user's folders.
 //
 // Everything waits by polling a condition with a deadline: under Wine a
 // process or a file appears when the other side gets to it.
@@ -17,6 +17,7 @@
 
 #include "platform/win32/scoped_win.h"
 #include "testing/basics_win.h"
+#include "testing/desktop_driver_win.h"
 #include "testing/poll_win.h"
 
 namespace inst {
@@ -35,32 +36,12 @@ using tmy::win32::UniqueHandle;
 using wintest::Quoted;
 using wintest::WindowsPath;
 
-// A started program, ended (TerminateProcess) when dropped while it runs.
-class Process {
- public:
-  // `commandLine` as for CreateProcessA. A suspended process runs nothing
-  // until Resume.
-  static Process Start(const std::string& commandLine, bool suspended = false);
-
-  Process() = default;
-  Process(Process&&) = default;
-  Process& operator=(Process&&) = default;
-  ~Process() { Terminate(); }
-
-  bool Started() const { return static_cast<bool>(process_); }
-  DWORD Id() const { return id_; }
-  void Resume();
-  bool Running() const;
-  bool WaitExit(Ms limit = kPatience) const;
-  // The exit code once it has ended.
-  std::optional<DWORD> ExitCode() const;
-  void Terminate();
-
- private:
-  UniqueHandle process_;
-  UniqueHandle thread_;
-  DWORD id_ = 0;
-};
+// Processes and the program's windows are the desktop driver's.
+using desk::Launch;
+using desk::MainForm;
+using desk::Process;
+using desk::StartUpOver;
+using desk::TopLevelWindows;
 
 // Counts the windows one process creates, every one from its first on, as
 // the system announces them (EVENT_OBJECT_CREATE).
@@ -84,11 +65,8 @@ class WindowsCreated {
 class ActivationContext {
  public:
   explicit ActivationContext(const std::string& file);
-  ~ActivationContext();
-  ActivationContext(const ActivationContext&) = delete;
-  ActivationContext& operator=(const ActivationContext&) = delete;
 
-  bool Made() const { return context_ != INVALID_HANDLE_VALUE; }
+  bool Made() const { return static_cast<bool>(context_); }
   DWORD Error() const { return error_; }
   std::optional<std::wstring> Setting(const wchar_t* space, const wchar_t* name) const;
   std::optional<ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION> RunLevel() const;
@@ -96,12 +74,9 @@ class ActivationContext {
   std::vector<std::wstring> Assemblies() const;
 
  private:
-  HANDLE context_;
+  tmy::win32::UniqueActCtx context_;
   DWORD error_ = 0;
 };
-
-// The top-level windows of a process, in z-order.
-std::vector<HWND> TopLevelWindows(DWORD pid);
 
 // True when some program holds the hotkey: registering it here fails so.
 // The probe holds a free hotkey for a moment, and a program that registers
@@ -109,14 +84,6 @@ std::vector<HWND> TopLevelWindows(DWORD pid);
 bool HotKeyTaken(UINT modifiers, UINT vk);
 // Alt+W and Ctrl+U, Tilemoory's hotkeys, are held.
 bool HotKeysTaken();
-
-// The main form of a Tilemoory process: a window with a caption (the
-// overlay has the same title but no frame); null when there is none.
-HWND MainForm(DWORD pid);
-// The start-up of a Tilemoory process is over: its main form is made, and
-// the splash, which goes once every form is made and the hotkeys are
-// registered, is gone. Its hotkeys may be probed from then on.
-bool StartUpOver(DWORD pid);
 
 // The per-user registry.
 std::optional<std::string> ReadString(const char* key, const char* name);

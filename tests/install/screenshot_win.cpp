@@ -28,7 +28,6 @@ using tmy::win32::GdiObject;
 using tmy::win32::MemoryDC;
 using tmy::win32::SelectScope;
 using tmy::win32::WindowDC;
-using wintest::SendKey;
 using wintest::TopDown32;
 
 struct Shot {
@@ -75,53 +74,14 @@ bool SaveBmp(const Shot& shot, const std::string& path) {
   return wintest::SaveTopDown32Bmp(path, shot.width, shot.height, shot.pixels.data());
 }
 
-std::string Title(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 HWND FindWindowOf(DWORD pid, const std::string& title) {
-  for (HWND h : inst::TopLevelWindows(pid))
-    if (Title(h).find(title) != std::string::npos) return h;
-  return nullptr;
-}
-
-// Absolute moves land on the pixel asked for: Wine maps 0..65535 onto
-// 0..size-1, and rounding up here lands on p exactly.
-void Mouse(POINT p, DWORD buttons = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  input.mi.dx = (p.x * 65535 + (w - 1) / 2) / (w - 1);
-  input.mi.dy = (p.y * 65535 + (h - 1) / 2) / (h - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof input);
-}
-
-void MoveTo(POINT p) {
-  Mouse(p);
-  WaitUntil(
-      [&] {
-        POINT now{};
-        return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-      },
-      Ms(2000));
-}
-
-void PressShowGrid() {
-  SendKey(VK_MENU, true);
-  SendKey('W', true);
-  SendKey('W', false);
-  SendKey(VK_MENU, false);
+  return desk::FindTopLevel(
+      pid, [&](HWND h) { return desk::Title(h).find(title) != std::string::npos; });
 }
 
 HWND VisibleOverlay(DWORD pid) {
-  for (HWND h : inst::TopLevelWindows(pid))
-    if (Title(h) == "Tile Moor" && IsWindowVisible(h) &&
-        (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
-      return h;
-  return nullptr;
+  const HWND overlay = desk::Overlay(pid);
+  return overlay != nullptr && IsWindowVisible(overlay) ? overlay : nullptr;
 }
 
 // The desktop without the overlay, blended with the same desktop under it.
@@ -171,7 +131,7 @@ Shot Blend(const Shot& desktop, const Shot& grid, HWND overlay) {
 // the grid stays. Nothing when no grid showed.
 std::optional<Shot> ShowGridAndTake(DWORD pid, HWND& overlay) {
   const Shot desktop = SettledCapture();
-  PressShowGrid();
+  desk::PressShowGrid();
   if (!WaitUntil([&] { return (overlay = VisibleOverlay(pid)) != nullptr; })) return std::nullopt;
   return Blend(desktop, SettledCapture(), overlay);
 }
@@ -204,10 +164,8 @@ int main(int argc, char** argv) {
              TRUE);
 
   Process app = Process::Start(inst::Quoted(exe));
-  const bool ready = WaitUntil([&] {
-    return inst::HotKeyTaken(MOD_ALT, 'W') && FindWindowOf(app.Id(), "Tile Moor") != nullptr &&
-           FindWindowOf(app.Id(), "Splash") == nullptr;
-  });
+  const bool ready =
+      WaitUntil([&] { return desk::StartUpOver(app.Id()) && inst::HotKeyTaken(MOD_ALT, 'W'); });
   if (!ready) return Fail("Tilemoory did not start");
   SetForegroundWindow(note);
   WaitUntil([&] { return GetForegroundWindow() == note; });
@@ -228,13 +186,13 @@ int main(int argc, char** argv) {
   };
   const POINT from = at(0.55, 0.2), to = at(0.9, 0.7);
   // Two moves onto each place: a late echo of the first lands there too.
-  MoveTo({from.x + 2, from.y + 1});
-  MoveTo(from);
-  Mouse(from, MOUSEEVENTF_LEFTDOWN);
-  MoveTo(at(0.7, 0.45));
-  MoveTo({to.x + 2, to.y + 1});
-  MoveTo(to);
-  Mouse(to, MOUSEEVENTF_LEFTUP);
+  desk::MoveMouse({from.x + 2, from.y + 1});
+  desk::MoveMouse(from);
+  desk::Press(desk::Button::Left);
+  desk::MoveMouse(at(0.7, 0.45));
+  desk::MoveMouse({to.x + 2, to.y + 1});
+  desk::MoveMouse(to);
+  desk::Release(desk::Button::Left);
   const auto placed = [&] {
     RECT r{};
     GetWindowRect(note, &r);
@@ -242,7 +200,7 @@ int main(int argc, char** argv) {
   };
   if (!WaitUntil(placed)) return Fail("the drag did not place notepad");
   // Onto the taskbar, so that no hint of the grid covers the cells.
-  MoveTo({GetSystemMetrics(SM_CXSCREEN) * 2 / 3, GetSystemMetrics(SM_CYSCREEN) - 4});
+  desk::ParkMouse();
 
   const std::optional<Shot> after = ShowGridAndTake(app.Id(), overlay);
   if (!after) return Fail("Alt+W showed no grid after the drag");

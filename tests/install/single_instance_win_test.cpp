@@ -19,7 +19,7 @@ const std::string kCommand = Quoted(WindowsPath(TILEMOORY_EXE));
 
 // A start watched from its first instruction on.
 struct WatchedStart {
-  Process process = Process::Start(kCommand, /*suspended=*/true);
+  Process process = Process::Start(kCommand, {.suspended = true});
   WindowsCreated windows{process.Id()};
 
   WatchedStart() { process.Resume(); }

@@ -16,14 +16,13 @@ if [ $# -lt 2 ]; then
 fi
 want=$1
 shift
-runs=$("$(dirname "$0")/runs-32bit.sh" 2>/dev/null)
+runs32=$(dirname "$0")/runs-32bit.sh
+runs=$("$runs32" 2>/dev/null)
 if [ "$runs" != "$want" ]; then
+  why=$("$runs32" --why)
   case $runs in
-    native) why="32-bit x86 programs run natively here, and the full suite runs instead" ;;
-    emulated)
-      why="32-bit x86 programs run here only under emulation, too slowly for this"
-      why+=" set, and the smoke set runs instead" ;;
-    *) why="this machine runs no 32-bit x86 programs" ;;
+    native) why+=", and the full suite runs instead" ;;
+    emulated) why+=", too slowly for this set, and the smoke set runs instead" ;;
   esac
   echo "if-32bit: skipped: $why" >&2
   exit 77
