@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/desktop_layout.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "toolkit/controls.h"
@@ -50,8 +51,6 @@ struct Program {
   // The main loop, until Exit.
   void Run();
 
-  int MonitorCount() { return static_cast<int>(wm.Monitors().size()); }
-
   tk::WidgetSet& widgets;
   WindowManager& wm;
   RegistryApi& registry;
@@ -87,8 +86,8 @@ struct Program {
   // The monitors, resolution or work area changed since the overlay last
   // took the desktop; the next showing takes it anew.
   bool DesktopChanged = false;
-  // The number of monitors GridCount was made for.
-  int DesktopMonitors = 1;
+  // The desktop the overlay, its grid and GridCount were made for.
+  DesktopLayout Desktop;
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\Tilemoor";
 
-// A grid larger than the table holds makes the table grow; the bound keeps a
-// grid count that outlived a change of monitors from asking for millions of
-// cells (400 x 400 records are about 9 MB).
-constexpr int kMaxGridLines = 400;
-
 // Restoring another program's window takes effect when that program gets to
 // it; the placement waits for it up to 10 x 10 ms, then goes on regardless.
 constexpr int kRestoreWaits = 10;
@@ -73,20 +68,23 @@ TForm1::TForm1(tk::Application& app, Program& program)
 void TForm1::FormCreate() {
   p_.UndoIndex = 0;
   LoadSettings();
-  p_.DesktopMonitors = p_.MonitorCount();
   App().SetTitle("");
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   p_.CellTable.assign(kCellTableSize, CellRecord{});
-  const Rect work = p_.wm.GetWorkArea();
-  SetHeight(work.bottom - work.top);
-  SetWidth(p_.wm.VirtualScreenWidth());
-  SetTop(0);
-  SetLeft(p_.wm.VirtualScreenLeft());
+  const Rect bounds = p_.Desktop.OverlayBounds();
+  SetHeight(bounds.Height());
+  SetWidth(bounds.Width());
+  SetTop(bounds.top);
+  SetLeft(bounds.left);
 }
 
 void TForm1::FormResize() { RisiMrezo(); }
 
 void TForm1::RisiMrezo() {
+  if (rebuildHolds_ > 0) {
+    rebuildPending_ = true;
+    return;
+  }
   // Cells picked from the keyboard were cells of the old grid.
   DropKeyCells();
   // The image lets go of the old picture first, so a rebuild never holds two
@@ -97,11 +95,9 @@ void TForm1::RisiMrezo() {
   tk::Bitmap& bmp = *p_.GridBitmap;
   bmp.SetSize(Tabla.Width(), Tabla.Height());
 
-  // At least one row and one column, so a count below the number of
-  // monitors never divides by zero.
-  const int monitors = p_.MonitorCount();
-  p_.GridColumns = std::clamp(p_.GridCount, 1, kMaxGridLines);
-  p_.GridRows = std::clamp(p_.GridCount / monitors, 1, kMaxGridLines);
+  // A grid larger than the table holds makes the table grow.
+  p_.GridColumns = p_.Desktop.Columns(p_.GridCount);
+  p_.GridRows = p_.Desktop.Rows(p_.GridCount);
   const auto needed = static_cast<std::size_t>(p_.GridColumns) * p_.GridRows;
   if (p_.CellTable.size() < needed) p_.CellTable.resize(needed);
 
@@ -394,20 +390,15 @@ void TForm1::StepKeyCells(int dx, int dy, bool corner) {
   p_.KeyHighlight->Cover(r);
 }
 
-// A cell a monitor shows has one under its middle, as the pointer would be
-// there. The monitors are read once, for the whole selection.
+// A cell a monitor of the grid's desktop shows, under its middle. The desktop
+// is taken once, for the whole selection.
 KeySelection::CellTest TForm1::CellsOnScreen() {
-  return [this, monitors = p_.wm.Monitors()](GridCell cell) {
-    Rect r;
+  return [this, desktop = p_.Desktop](GridCell cell) {
     try {
-      r = CellsRect(cell, cell);
+      return desktop.ShowsMiddleOf(CellsRect(cell, cell));
     } catch (const std::exception&) {
       return false;
     }
-    const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
-    return std::any_of(monitors.begin(), monitors.end(), [x, y](const Monitor& m) {
-      return x >= m.bounds.left && x < m.bounds.right && y >= m.bounds.top && y < m.bounds.bottom;
-    });
   };
 }
 
@@ -554,11 +545,12 @@ void TForm1::PopUndo() {
 
 // ---- The settings ----------------------------------------------------------
 
+// The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
-  const int monitors = p_.MonitorCount();
+  p_.Desktop = DesktopLayout::Read(p_.wm);
   p_.GridColor = 0xFFFFFF;
   p_.GridBackColor = 0;
-  p_.GridCount = 12 * monitors;
+  p_.GridCount = p_.Desktop.GridCount(12);
   p_.GridTransparency = 200;
   p_.LoadAtStart = true;
 
@@ -577,7 +569,7 @@ void TForm1::LoadSettings() {
     };
     read("Gridcolor", [&](std::int32_t v) { p_.GridColor = v & 0xFFFFFF; });
     read("GridV", [&](std::int32_t v) {
-      p_.GridCount = std::clamp(v, 1, kMaxStoredColumns) * p_.MonitorCount();
+      p_.GridCount = p_.Desktop.GridCount(std::clamp(v, 1, kMaxStoredColumns));
     });
     read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
     read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
@@ -588,7 +580,7 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-  const std::int32_t v = p_.GridCount / p_.MonitorCount();
+  const std::int32_t v = p_.Desktop.PerMonitor(p_.GridCount);
   Registry reg(p_.registry, kKeyWrite64);
   reg.SetRootKey(kHkeyCurrentUser);
   if (!reg.OpenKey(kSettingsKey, true)) return;

@@ -25,6 +25,24 @@ class TForm1 : public tk::Form {
   void FormCreate();
   void FormResize();
   void RisiMrezo();
+  // While one lives, the grid is rebuilt at most once, when the last ends:
+  // a change of desktop resizes the overlay and moves the settings dialog's
+  // count, and each would rebuild it.
+  class RebuildBatch {
+   public:
+    explicit RebuildBatch(TForm1& form) : form_(form) { ++form_.rebuildHolds_; }
+    ~RebuildBatch() noexcept(false) {
+      if (--form_.rebuildHolds_ == 0 && form_.rebuildPending_) {
+        form_.rebuildPending_ = false;
+        form_.RisiMrezo();
+      }
+    }
+    RebuildBatch(const RebuildBatch&) = delete;
+    RebuildBatch& operator=(const RebuildBatch&) = delete;
+
+   private:
+    TForm1& form_;
+  };
   void nalozislike();
   int GetCellX(int X, int Y) const;
   int GetCelly(int X, int Y) const;
@@ -77,6 +95,8 @@ class TForm1 : public tk::Form {
   void ReturnToTarget();
 
   Program& p_;
+  int rebuildHolds_ = 0;
+  bool rebuildPending_ = false;
   bool warningOpen_ = false;
   KeySelection keyCells_;
   // Enter's placement is under way: pointer moves it lets through must not

@@ -90,13 +90,13 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
 }
 
 void Tfoptions::FitGridRange() {
-  nbc.SetMin(std::clamp(p_.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
+  nbc.SetMin(std::clamp(p_.Desktop.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
 }
 
 void Tfoptions::ShowGridCount() {
   FitGridRange();
   nbc.SetPosition(p_.GridCount);
-  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
 }
 
 void Tfoptions::FormActivate() {
@@ -116,7 +116,7 @@ void Tfoptions::FormClose() {
 
 void Tfoptions::nbcChange() {
   p_.GridCount = nbc.Position();
-  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
   App().ProcessMessages();
   p_.Form1->RisiMrezo();
 }
