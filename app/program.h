@@ -69,8 +69,8 @@ struct Program {
   std::int32_t CellCount = 0;
   std::unique_ptr<tk::Bitmap> GridBitmap;
 
-  // The drag.
-  bool LiveMove = false;
+  // The placement's cells: the press's or the anchor, and the pointer's or
+  // the far corner.
   std::int32_t StartCol = 0, StartRow = 0, CurCol = 0, CurRow = 0;
 
   // The target window and the undo history.

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\Tilemoor";
 
-// Restoring another program's window takes effect when that program gets to
-// it; the placement waits for it up to 10 x 10 ms, then goes on regardless.
-constexpr int kRestoreWaits = 10;
-constexpr unsigned kRestoreWaitMs = 10;
-
 // The highest "GridV" the settings dialog can produce; a stored value above
 // it, or one that gives no rows, is brought into 1..40.
 constexpr int kMaxStoredColumns = 40;
@@ -40,7 +35,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Tabla(Add<tk::Image>(&pAll)),
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
-      p_(program) {
+      p_(program),
+      placement_(program.wm) {
   colour = 0x3A3A3A;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
@@ -180,7 +176,7 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   pressUndoIndex_ = p_.UndoIndex;
   CopyUndo();
   pressRecorded_ = p_.UndoIndex > pressUndoIndex_;
-  if (!GetTargetTitle().empty()) p_.LiveMove = true;
+  placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Pointer);
   p_.StartCol = GetCellX(X, Y);
   p_.StartRow = GetCelly(X, Y);
   p_.fakeOkno->Show();
@@ -193,39 +189,34 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
 void TForm1::TablaMouseMove(int X, int Y) {
   p_.CurCol = GetCellX(X, Y);
   p_.CurRow = GetCelly(X, Y);
-  if (p_.LiveMove && Showing() && !placingKeyCells_) Timer10Timer();
+  if (placement_.FollowsPointer() && Showing()) Timer10Timer();
 }
 
 // Two stages, each guarded: an error ends its stage only. Every value is
 // local, so a placement nested inside the message processing at the end
 // cannot disturb the one that is finishing.
 void TForm1::Timer10Timer() {
+  const WindowHandle target = p_.TargetWindow;
   try {
-    const bool restoring = !p_.wm.IsRestored(p_.TargetWindow);
-    p_.wm.ShowWindow(p_.TargetWindow, kSwShowNormal);
-    // The borders read below are those of the normal window only once the
-    // restore has taken effect: a maximised one reports others.
-    for (int i = 0; restoring && i < kRestoreWaits && !p_.wm.IsRestored(p_.TargetWindow); ++i)
-      App().Widgets().Sleep(kRestoreWaitMs);
+    placement_.Restore(target);
   } catch (...) {
   }
 
   try {
     if (!GetTargetTitle().empty()) {
-      PlaceFrame(CellsRect({p_.StartCol, p_.StartRow}, {p_.CurCol, p_.CurRow}));
-      if (p_.LiveMove) {
-        // Invisible resize borders (Windows 10 and later) count in the
-        // window's rectangle: widen it by them, so the frame the user sees
-        // covers the cells. Asked here, after the restore above.
-        const TfakeOkno& frame = *p_.fakeOkno;
-        const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
-        p_.wm.MoveWindow(p_.TargetWindow, frame.Left() - b.left, frame.Top() - b.top,
-                         frame.Width() + b.left + b.right, frame.Height() + b.top + b.bottom);
-      }
+      const Rect r = CellsRect({p_.StartCol, p_.StartRow}, {p_.CurCol, p_.CurRow});
+      PlaceFrame(r);
+      if (placement_.LiveMove()) placement_.Move(target, r);
     }
   } catch (...) {
   }
+  Timer10.SetEnabled(placement_.LiveMove() && placement_.Restoring());
   App().ProcessMessages();
+}
+
+void TForm1::EndPlacement() {
+  placement_.End();
+  Timer10.SetEnabled(false);
 }
 
 // The block of cells spanned by two corner cells, in either order. A column
@@ -261,8 +252,6 @@ void TForm1::PlaceFrame(const Rect& r) {
   frame.SetTop(r.top);
 }
 
-// The placed window, not the hidden overlay, is brought to the front after
-// the restore, so that the next key goes to it.
 void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   p_.fakeOkno->Hide();
   if (button == tk::MouseButton::Left) {
@@ -270,14 +259,18 @@ void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
     Timer10.SetEnabled(false);
     Hide();
   }
-  if (p_.wm.IsWindowVisible(p_.TargetWindow)) {
-    p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
-    App().ProcessMessages();
-    ReturnToTarget();
-    p_.LiveMove = false;
-    RisiMrezo();
-    Timer10.SetEnabled(false);
-  }
+  FinishPlacement();
+}
+
+// The placed window, not the hidden overlay, is brought to the front after
+// the restore, so that the next key goes to it.
+void TForm1::FinishPlacement() {
+  if (!p_.wm.IsWindowVisible(p_.TargetWindow)) return;
+  p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
+  App().ProcessMessages();
+  ReturnToTarget();
+  EndPlacement();
+  RisiMrezo();
 }
 
 // Once per showing, whether or not the showing activates the overlay (a
@@ -305,10 +298,7 @@ void TForm1::WarnMonitorsDiffer() {
   if (Showing()) BringToFront();
 }
 
-void TForm1::FormClose() {
-  p_.LiveMove = false;
-  Timer10.SetEnabled(false);
-}
+void TForm1::FormClose() { EndPlacement(); }
 
 void TForm1::FormCloseQuery(bool&) {}
 
@@ -439,7 +429,7 @@ void TForm1::DropKeyCells() {
 // as Esc hides it. The release that follows finds nothing to place.
 void TForm1::CancelDrag() {
   buttonHeld_ = false;
-  p_.LiveMove = false;
+  EndPlacement();
   p_.fakeOkno->Hide();
   if (pressRecorded_ && p_.UndoIndex > pressUndoIndex_) PopUndo();
   pressRecorded_ = false;
@@ -447,24 +437,23 @@ void TForm1::CancelDrag() {
 }
 
 // Enter does what a press on the anchor, a move to the far corner and a
-// release would: one undo entry, the target placed, the grid hidden and the
-// target's show state restored.
+// release would: one undo entry, the target placed, the frame and the grid
+// hidden and the target's show state restored. Pointer moves its message
+// processing lets through place nothing: the keys drive this placement.
 void TForm1::PlaceKeyCells() {
   const GridCell anchor = keyCells_.Anchor(), corner = keyCells_.Corner();
   DropKeyCells();
   CopyUndo();
-  if (!GetTargetTitle().empty()) p_.LiveMove = true;
+  placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Keys);
   p_.StartCol = anchor.col;
   p_.StartRow = anchor.row;
   p_.CurCol = corner.col;
   p_.CurRow = corner.row;
-  struct Placing {
-    bool& on;
-    explicit Placing(bool& flag) : on(flag) { on = true; }
-    ~Placing() { on = false; }
-  } placing(placingKeyCells_);
   Timer10Timer();
-  TablaMouseUp(tk::MouseButton::Left, 0, 0);
+  p_.fakeOkno->Hide();
+  Timer10.SetEnabled(false);
+  Hide();
+  FinishPlacement();
 }
 
 // ---- The target window -----------------------------------------------------

@@ -110,7 +110,7 @@ void Tfoptions::FormActivate() {
 void Tfoptions::FormClose() {
   TForm1& overlay = *p_.Form1;
   if (!overlay.Showing()) return;
-  p_.LiveMove = false;
+  overlay.EndPlacement();
   overlay.Hide();
 }
 

@@ -125,8 +125,7 @@ void TfStart::HotKeyPressed(std::int32_t Id) {
 // The toggle keeps no state of its own: other paths hide the overlay too.
 void TfStart::ToggleGrid(bool replace) {
   TForm1& overlay = *p_.Form1;
-  p_.LiveMove = false;
-  overlay.Timer10.SetEnabled(false);
+  overlay.EndPlacement();
   if (overlay.Showing()) {
     overlay.Hide();
     return;

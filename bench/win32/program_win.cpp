@@ -198,7 +198,7 @@ int Placement(int reps) {
   p.TargetWindow = np;
   p.fStart->ToggleGrid(true);
   p.Application.ProcessMessages();
-  p.LiveMove = true;
+  overlay.Placing().Begin(true, tmy::Placement::Driver::Pointer);
   p.StartCol = p.GridColumns / 2 - 1;
   p.StartRow = p.GridRows / 2 - 1;
   frame.Show();

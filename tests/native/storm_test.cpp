@@ -36,7 +36,7 @@ class Storm {
     // A MoveWindow outside a live drag is only allowed for an undo step.
     sp_.desktop.onMoveWindow = [this](WindowHandle) {
       ++moves_;
-      if (!inUndo_ && !p().LiveMove) Fail("a window moved with no live drag");
+      if (!inUndo_ && !p().Form1->Placing().LiveMove()) Fail("a window moved with no live drag");
     };
     // A modal box waits for its user: act inside it a little, then close it.
     sp_.widgets.onIdle = [this] {
