@@ -83,10 +83,13 @@ void TfStart::pUndoClick() { p_.Form1->PopUndo(); }
 void TfStart::MenuItem5Click() {
   Tfoptions& dialog = *p_.foptions;
   if (dialog.Showing()) return;
-  if (p_.DesktopChanged) TakeDesktop();
   dialog.Labelx106.SetText(TransparencyText(p_.GridTransparency));
   dialog.ShowGridCount();
   dialog.ColorButton1.SetButtonColor(p_.GridColor);
+  // After the figures, whose change lets messages through: a change of the
+  // desktop told meanwhile is taken before the overlay shows. The dialog's
+  // activation shows the figures of the desktop taken.
+  if (p_.DesktopChanged) TakeDesktop();
   p_.Form1->Show();
   // The tracker raises a shown overlay that is not yet topmost above every
   // window, which would bury the dialog under it. Made topmost now, before
