@@ -67,7 +67,9 @@ void PickAndEnd(Tilemoory& app, const Grid& grid, WORD end) {
   EXPECT_TRUE(StandsOut(grid.CellPoint(8, 6), other));
   Chord({end});
   EXPECT_TRUE(WaitUntil([&] { return !app.OverlayShowing(); })) << "the grid stayed";
-  if (end == VK_ESCAPE) EXPECT_TRUE(ShowsAgain(picked, before));
+  if (end == VK_ESCAPE) {
+    EXPECT_TRUE(ShowsAgain(picked, before));
+  }
   const HWND highlight = app.VisibleWindow("Tilemoor selection");
   EXPECT_EQ(highlight, nullptr) << "the highlight stayed";
 }
