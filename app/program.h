@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "overlay/desktop_layout.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "settings/hotkeys.h"
@@ -52,6 +51,8 @@ struct Program {
   // The main loop, until Exit.
   void Run();
 
+  int MonitorCount() { return static_cast<int>(wm.Monitors().size()); }
+
   tk::WidgetSet& widgets;
   WindowManager& wm;
   RegistryApi& registry;
@@ -73,8 +74,8 @@ struct Program {
   std::int32_t CellCount = 0;
   std::unique_ptr<tk::Bitmap> GridBitmap;
 
-  // The placement's cells: the press's or the anchor, and the pointer's or
-  // the far corner.
+  // The drag.
+  bool LiveMove = false;
   std::int32_t StartCol = 0, StartRow = 0, CurCol = 0, CurRow = 0;
 
   // The target window and the undo history.
@@ -90,8 +91,8 @@ struct Program {
   // The monitors, resolution or work area changed since the overlay last
   // took the desktop; the next showing takes it anew.
   bool DesktopChanged = false;
-  // The desktop the overlay, its grid and GridCount were made for.
-  DesktopLayout Desktop;
+  // The number of monitors GridCount was made for.
+  int DesktopMonitors = 1;
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

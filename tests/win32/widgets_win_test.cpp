@@ -1,6 +1,5 @@
 // The Win32 backend with real windows: what the portable controls ask of a
 // window, and what a window's messages raise on the portable side.
-#include "app/resource_ids.h"
 #include "toolkit/win32/widgetset_win.h"
 
 #include <colordlg.h>
@@ -43,7 +42,7 @@ bool Above(HWND upper, HWND lower) {
 
 class WidgetsTest : public ::testing::Test {
  protected:
-  Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
+  Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
   tk::Application app{widgets};
 };
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "app/resource_ids.h"
 #include "toolkit/win32/bitmap_win.h"
 #include "toolkit/win32/form_win.h"
 #include "toolkit/win32/tray_win.h"
@@ -108,9 +109,9 @@ BOOL CALLBACK CloseIfSystemBox(HWND window, LPARAM) {
 
 }  // namespace
 
-Win32WidgetSet::Win32WidgetSet(HINSTANCE instance, int iconId)
+Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
     : instance_(instance), thread_(GetCurrentThreadId()) {
-  icon_ = LoadIconA(instance, MAKEINTRESOURCEA(iconId));
+  icon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
 
   RegisterClasses(instance, icon_);
