@@ -102,8 +102,12 @@ bool HeldByTheProgram(UINT modifiers, UINT vk) { return !HeldHotKey(3, modifiers
 ::testing::AssertionResult AltWLeftToOthers(Tilemoory& app) {
   HeldHotKey altW(1, MOD_ALT, 'W');
   if (!altW.Held()) return ::testing::AssertionFailure() << "Alt+W is still held by the program";
-  Tilemoory::PressShowGrid();
-  if (!WaitUntil([&] { return altW.Fired(); }))
+  // Pressed again until it arrives: a modifier of the chord before can
+  // still count as down for the first press.
+  if (!WaitUntil([&] {
+        Tilemoory::PressShowGrid();
+        return WaitUntil([&] { return altW.Fired(); }, Ms{500});
+      }))
     return ::testing::AssertionFailure() << "Alt+W did not reach the program that took it";
   if (app.OverlayShowing()) return ::testing::AssertionFailure() << "Alt+W showed the grid";
   return ::testing::AssertionSuccess();
