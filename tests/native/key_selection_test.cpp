@@ -16,6 +16,16 @@ void PrintTo(const GridCell& c, std::ostream* os) { *os << "(" << c.col << ", " 
 namespace testing {
 namespace {
 
+// One letter a key: l r u d a plain arrow, L R U D with Shift.
+void Press(KeySelection& s, char k) {
+  const int dx = (k == 'l' || k == 'L') ? -1 : (k == 'r' || k == 'R') ? 1 : 0;
+  const int dy = (k == 'u' || k == 'U') ? -1 : (k == 'd' || k == 'D') ? 1 : 0;
+  if (k >= 'A' && k <= 'Z')
+    s.Extend(dx, dy);
+  else
+    s.Move(dx, dy);
+}
+
 struct StepsCase {
   std::string name;
   int columns, rows;
@@ -34,14 +44,7 @@ TEST_P(KeySelectionSteps, EndsOnTheCells) {
   KeySelection s;
   s.Start(c.start, c.columns, c.rows);
   ASSERT_TRUE(s.Active());
-  for (const char k : c.keys) {
-    const int dx = (k == 'l' || k == 'L') ? -1 : (k == 'r' || k == 'R') ? 1 : 0;
-    const int dy = (k == 'u' || k == 'U') ? -1 : (k == 'd' || k == 'D') ? 1 : 0;
-    if (k >= 'A' && k <= 'Z')
-      s.Extend(dx, dy);
-    else
-      s.Move(dx, dy);
-  }
+  for (const char k : c.keys) Press(s, k);
   EXPECT_EQ(s.Anchor(), c.anchor);
   EXPECT_EQ(s.Corner(), c.corner);
 }
@@ -87,12 +90,7 @@ TEST_P(KeySelectionHoles, CornersStayWhereMonitorsAre) {
   KeySelection s;
   s.Start(c.start, static_cast<int>(c.map[0].size()), static_cast<int>(c.map.size()), shown);
   for (const char k : c.keys) {
-    const int dx = (k == 'l' || k == 'L') ? -1 : (k == 'r' || k == 'R') ? 1 : 0;
-    const int dy = (k == 'u' || k == 'U') ? -1 : (k == 'd' || k == 'D') ? 1 : 0;
-    if (k >= 'A' && k <= 'Z')
-      s.Extend(dx, dy);
-    else
-      s.Move(dx, dy);
+    Press(s, k);
     ASSERT_TRUE(shown(s.Anchor()) && shown(s.Corner())) << "after key " << k;
   }
   EXPECT_EQ(s.Anchor(), c.anchor);
