@@ -195,19 +195,18 @@ std::string Hex(COLORREF colour) {
   return text;
 }
 
+BOOL CALLBACK FindShownSystemBox(HWND h, LPARAM out) {
+  char name[16] = {};
+  GetClassNameA(h, name, sizeof name);
+  if (!IsWindowVisible(h) || std::string(name) != "#32770") return TRUE;
+  *reinterpret_cast<HWND*>(out) = h;
+  return FALSE;
+}
+
 // A visible dialog the system shows on this thread (the colour chooser), or null.
 HWND ShownSystemBox() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM out) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(h, name, sizeof name);
-        if (!IsWindowVisible(h) || std::string(name) != "#32770") return TRUE;
-        *reinterpret_cast<HWND*>(out) = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &FindShownSystemBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

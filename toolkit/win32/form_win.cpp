@@ -14,15 +14,14 @@ namespace {
 // Puts the windows `owner` owns and shows (a box of the system's, the
 // keyboard selection's highlight) back above it, in the topmost band. The
 // system keeps owned windows above their owner; Wine does so only at times.
+BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
+  if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(window))
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
 void RaiseOwned(HWND owner) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(param) && IsWindowVisible(window))
-          SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(owner));
+  EnumThreadWindows(GetCurrentThreadId(), &RaiseIfOwnedBy, reinterpret_cast<LPARAM>(owner));
 }
 
 }  // namespace
