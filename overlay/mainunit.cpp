@@ -183,7 +183,6 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   buttonHeld_ = true;
   pressUndoIndex_ = p_.UndoIndex;
   CopyUndo();
-  pressRecorded_ = p_.UndoIndex > pressUndoIndex_;
   if (!GetTargetTitle().empty()) p_.LiveMove = true;
   p_.StartCol = GetCellX(X, Y);
   p_.StartRow = GetCelly(X, Y);
@@ -405,9 +404,8 @@ KeySelection::CellTest TForm1::CellsOnScreen() {
       return false;
     }
     const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
-    return std::any_of(monitors.begin(), monitors.end(), [x, y](const Monitor& m) {
-      return x >= m.bounds.left && x < m.bounds.right && y >= m.bounds.top && y < m.bounds.bottom;
-    });
+    return std::any_of(monitors.begin(), monitors.end(),
+                       [x, y](const Monitor& m) { return m.bounds.Contains(x, y); });
   };
 }
 
@@ -446,12 +444,11 @@ void TForm1::DropKeyCells() {
 // Esc while the button is held: the target goes back to where the press
 // found it, that press's entry leaves the undo history, and the grid hides
 // as Esc hides it. The release that follows finds nothing to place.
+// Nothing but the press adds an entry while the button is held. Hiding the
+// grid clears LiveMove and the held button.
 void TForm1::CancelDrag() {
-  buttonHeld_ = false;
-  p_.LiveMove = false;
   p_.fakeOkno->Hide();
-  if (pressRecorded_ && p_.UndoIndex > pressUndoIndex_) PopUndo();
-  pressRecorded_ = false;
+  if (p_.UndoIndex > pressUndoIndex_) PopUndo();
   p_.fStart->ToggleGrid(true);
 }
 

@@ -84,10 +84,8 @@ class TForm1 : public tk::Form {
   bool placingKeyCells_ = false;
   // The left button went down on the grid and has not come up.
   bool buttonHeld_ = false;
-  // The undo history's length before the held button's press, and whether
-  // the press added an entry.
+  // The undo history's length before the held button's press.
   int pressUndoIndex_ = 0;
-  bool pressRecorded_ = false;
 };
 
 // Reads the two hotkeys from the settings key into the program's variables;

@@ -20,6 +20,8 @@ struct Rect {
 
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  // Right and bottom edges excluded, as the system's rectangles.
+  bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
