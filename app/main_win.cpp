@@ -1,5 +1,6 @@
 // The Windows program: the Win32 backends under the portable program.
 #include "app/program.h"
+#include "app/resource_ids.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/window_manager_win.h"
 #include "toolkit/win32/widgetset_win.h"
@@ -29,7 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const tmy::win32::UniqueHandle instanceMutex(CreateMutexA(nullptr, FALSE, kInstanceMutex));
   if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) return kAlreadyRunning;
 
-  tmy::win32::Win32WidgetSet widgets(instance);
+  tmy::win32::Win32WidgetSet widgets(instance, IDI_MAIN);
   tmy::win32::Win32WindowManager windowManager;
   tmy::win32::Win32Registry registry;
   // Declared last, so the program and its forms go before the backends.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay/desktop_layout.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "settings/hotkeys.h"
@@ -51,8 +52,6 @@ struct Program {
   // The main loop, until Exit.
   void Run();
 
-  int MonitorCount() { return static_cast<int>(wm.Monitors().size()); }
-
   tk::WidgetSet& widgets;
   WindowManager& wm;
   RegistryApi& registry;
@@ -74,8 +73,8 @@ struct Program {
   std::int32_t CellCount = 0;
   std::unique_ptr<tk::Bitmap> GridBitmap;
 
-  // The drag.
-  bool LiveMove = false;
+  // The placement's cells: the press's or the anchor, and the pointer's or
+  // the far corner.
   std::int32_t StartCol = 0, StartRow = 0, CurCol = 0, CurRow = 0;
 
   // The target window and the undo history.
@@ -91,8 +90,8 @@ struct Program {
   // The monitors, resolution or work area changed since the overlay last
   // took the desktop; the next showing takes it anew.
   bool DesktopChanged = false;
-  // The number of monitors GridCount was made for.
-  int DesktopMonitors = 1;
+  // The desktop the overlay, its grid and GridCount were made for.
+  DesktopLayout Desktop;
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

@@ -13,16 +13,6 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\Tilemoor";
 
-// A grid larger than the table holds makes the table grow; the bound keeps a
-// grid count that outlived a change of monitors from asking for millions of
-// cells (400 x 400 records are about 9 MB).
-constexpr int kMaxGridLines = 400;
-
-// Restoring another program's window takes effect when that program gets to
-// it; the placement waits for it up to 10 x 10 ms, then goes on regardless.
-constexpr int kRestoreWaits = 10;
-constexpr unsigned kRestoreWaitMs = 10;
-
 // The highest "GridV" the settings dialog can produce; a stored value above
 // it, or one that gives no rows, is brought into 1..40.
 constexpr int kMaxStoredColumns = 40;
@@ -45,7 +35,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Tabla(Add<tk::Image>(&pAll)),
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
-      p_(program) {
+      p_(program),
+      placement_(program.wm) {
   colour = 0x3A3A3A;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
@@ -73,20 +64,23 @@ TForm1::TForm1(tk::Application& app, Program& program)
 void TForm1::FormCreate() {
   p_.UndoIndex = 0;
   LoadSettings();
-  p_.DesktopMonitors = p_.MonitorCount();
   App().SetTitle("");
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   p_.CellTable.assign(kCellTableSize, CellRecord{});
-  const Rect work = p_.wm.GetWorkArea();
-  SetHeight(work.bottom - work.top);
-  SetWidth(p_.wm.VirtualScreenWidth());
-  SetTop(0);
-  SetLeft(p_.wm.VirtualScreenLeft());
+  const Rect bounds = p_.Desktop.OverlayBounds();
+  SetHeight(bounds.Height());
+  SetWidth(bounds.Width());
+  SetTop(bounds.top);
+  SetLeft(bounds.left);
 }
 
 void TForm1::FormResize() { RisiMrezo(); }
 
 void TForm1::RisiMrezo() {
+  if (rebuildHolds_ > 0) {
+    rebuildPending_ = true;
+    return;
+  }
   // Cells picked from the keyboard were cells of the old grid.
   DropKeyCells();
   // The image lets go of the old picture first, so a rebuild never holds two
@@ -97,11 +91,9 @@ void TForm1::RisiMrezo() {
   tk::Bitmap& bmp = *p_.GridBitmap;
   bmp.SetSize(Tabla.Width(), Tabla.Height());
 
-  // At least one row and one column, so a count below the number of
-  // monitors never divides by zero.
-  const int monitors = p_.MonitorCount();
-  p_.GridColumns = std::clamp(p_.GridCount, 1, kMaxGridLines);
-  p_.GridRows = std::clamp(p_.GridCount / monitors, 1, kMaxGridLines);
+  // A grid larger than the table holds makes the table grow.
+  p_.GridColumns = p_.Desktop.Columns(p_.GridCount);
+  p_.GridRows = p_.Desktop.Rows(p_.GridCount);
   const auto needed = static_cast<std::size_t>(p_.GridColumns) * p_.GridRows;
   if (p_.CellTable.size() < needed) p_.CellTable.resize(needed);
 
@@ -183,7 +175,7 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   buttonHeld_ = true;
   pressUndoIndex_ = p_.UndoIndex;
   CopyUndo();
-  if (!GetTargetTitle().empty()) p_.LiveMove = true;
+  placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Pointer);
   p_.StartCol = GetCellX(X, Y);
   p_.StartRow = GetCelly(X, Y);
   p_.fakeOkno->Show();
@@ -196,39 +188,34 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
 void TForm1::TablaMouseMove(int X, int Y) {
   p_.CurCol = GetCellX(X, Y);
   p_.CurRow = GetCelly(X, Y);
-  if (p_.LiveMove && Showing() && !placingKeyCells_) Timer10Timer();
+  if (placement_.FollowsPointer() && Showing()) Timer10Timer();
 }
 
 // Two stages, each guarded: an error ends its stage only. Every value is
 // local, so a placement nested inside the message processing at the end
 // cannot disturb the one that is finishing.
 void TForm1::Timer10Timer() {
+  const WindowHandle target = p_.TargetWindow;
   try {
-    const bool restoring = !p_.wm.IsRestored(p_.TargetWindow);
-    p_.wm.ShowWindow(p_.TargetWindow, kSwShowNormal);
-    // The borders read below are those of the normal window only once the
-    // restore has taken effect: a maximised one reports others.
-    for (int i = 0; restoring && i < kRestoreWaits && !p_.wm.IsRestored(p_.TargetWindow); ++i)
-      App().Widgets().Sleep(kRestoreWaitMs);
+    placement_.Restore(target);
   } catch (...) {
   }
 
   try {
     if (!GetTargetTitle().empty()) {
-      PlaceFrame(CellsRect({p_.StartCol, p_.StartRow}, {p_.CurCol, p_.CurRow}));
-      if (p_.LiveMove) {
-        // Invisible resize borders (Windows 10 and later) count in the
-        // window's rectangle: widen it by them, so the frame the user sees
-        // covers the cells. Asked here, after the restore above.
-        const TfakeOkno& frame = *p_.fakeOkno;
-        const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
-        p_.wm.MoveWindow(p_.TargetWindow, frame.Left() - b.left, frame.Top() - b.top,
-                         frame.Width() + b.left + b.right, frame.Height() + b.top + b.bottom);
-      }
+      const Rect r = CellsRect({p_.StartCol, p_.StartRow}, {p_.CurCol, p_.CurRow});
+      PlaceFrame(r);
+      if (placement_.LiveMove()) placement_.Move(target, r);
     }
   } catch (...) {
   }
+  Timer10.SetEnabled(placement_.LiveMove() && placement_.Restoring());
   App().ProcessMessages();
+}
+
+void TForm1::EndPlacement() {
+  placement_.End();
+  Timer10.SetEnabled(false);
 }
 
 // The block of cells spanned by two corner cells, in either order. A column
@@ -264,8 +251,6 @@ void TForm1::PlaceFrame(const Rect& r) {
   frame.SetTop(r.top);
 }
 
-// The placed window, not the hidden overlay, is brought to the front after
-// the restore, so that the next key goes to it.
 void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   p_.fakeOkno->Hide();
   if (button == tk::MouseButton::Left) {
@@ -273,14 +258,18 @@ void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
     Timer10.SetEnabled(false);
     Hide();
   }
-  if (p_.wm.IsWindowVisible(p_.TargetWindow)) {
-    p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
-    App().ProcessMessages();
-    ReturnToTarget();
-    p_.LiveMove = false;
-    RisiMrezo();
-    Timer10.SetEnabled(false);
-  }
+  FinishPlacement();
+}
+
+// The placed window, not the hidden overlay, is brought to the front after
+// the restore, so that the next key goes to it.
+void TForm1::FinishPlacement() {
+  if (!p_.wm.IsWindowVisible(p_.TargetWindow)) return;
+  p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
+  App().ProcessMessages();
+  ReturnToTarget();
+  EndPlacement();
+  RisiMrezo();
 }
 
 // Once per showing, whether or not the showing activates the overlay (a
@@ -308,10 +297,7 @@ void TForm1::WarnMonitorsDiffer() {
   if (Showing()) BringToFront();
 }
 
-void TForm1::FormClose() {
-  p_.LiveMove = false;
-  Timer10.SetEnabled(false);
-}
+void TForm1::FormClose() { EndPlacement(); }
 
 void TForm1::FormCloseQuery(bool&) {}
 
@@ -393,19 +379,15 @@ void TForm1::StepKeyCells(int dx, int dy, bool corner) {
   p_.KeyHighlight->Cover(r);
 }
 
-// A cell a monitor shows has one under its middle, as the pointer would be
-// there. The monitors are read once, for the whole selection.
+// A cell a monitor of the grid's desktop shows, under its middle. The desktop
+// is taken once, for the whole selection.
 KeySelection::CellTest TForm1::CellsOnScreen() {
-  return [this, monitors = p_.wm.Monitors()](GridCell cell) {
-    Rect r;
+  return [this, desktop = p_.Desktop](GridCell cell) {
     try {
-      r = CellsRect(cell, cell);
+      return desktop.ShowsMiddleOf(CellsRect(cell, cell));
     } catch (const std::exception&) {
       return false;
     }
-    const int x = r.left + r.Width() / 2, y = r.top + r.Height() / 2;
-    return std::any_of(monitors.begin(), monitors.end(),
-                       [x, y](const Monitor& m) { return m.bounds.Contains(x, y); });
   };
 }
 
@@ -453,24 +435,23 @@ void TForm1::CancelDrag() {
 }
 
 // Enter does what a press on the anchor, a move to the far corner and a
-// release would: one undo entry, the target placed, the grid hidden and the
-// target's show state restored.
+// release would: one undo entry, the target placed, the frame and the grid
+// hidden and the target's show state restored. Pointer moves its message
+// processing lets through place nothing: the keys drive this placement.
 void TForm1::PlaceKeyCells() {
   const GridCell anchor = keyCells_.Anchor(), corner = keyCells_.Corner();
   DropKeyCells();
   CopyUndo();
-  if (!GetTargetTitle().empty()) p_.LiveMove = true;
+  placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Keys);
   p_.StartCol = anchor.col;
   p_.StartRow = anchor.row;
   p_.CurCol = corner.col;
   p_.CurRow = corner.row;
-  struct Placing {
-    bool& on;
-    explicit Placing(bool& flag) : on(flag) { on = true; }
-    ~Placing() { on = false; }
-  } placing(placingKeyCells_);
   Timer10Timer();
-  TablaMouseUp(tk::MouseButton::Left, 0, 0);
+  p_.fakeOkno->Hide();
+  Timer10.SetEnabled(false);
+  Hide();
+  FinishPlacement();
 }
 
 // ---- The target window -----------------------------------------------------
@@ -551,11 +532,12 @@ void TForm1::PopUndo() {
 
 // ---- The settings ----------------------------------------------------------
 
+// The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
-  const int monitors = p_.MonitorCount();
+  p_.Desktop = DesktopLayout::Read(p_.wm);
   p_.GridColor = 0xFFFFFF;
   p_.GridBackColor = 0;
-  p_.GridCount = 12 * monitors;
+  p_.GridCount = p_.Desktop.GridCount(12);
   p_.GridTransparency = 200;
   p_.LoadAtStart = true;
 
@@ -574,7 +556,7 @@ void TForm1::LoadSettings() {
     };
     read("Gridcolor", [&](std::int32_t v) { p_.GridColor = v & 0xFFFFFF; });
     read("GridV", [&](std::int32_t v) {
-      p_.GridCount = std::clamp(v, 1, kMaxStoredColumns) * p_.MonitorCount();
+      p_.GridCount = p_.Desktop.GridCount(std::clamp(v, 1, kMaxStoredColumns));
     });
     read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
     read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
@@ -595,7 +577,7 @@ void LoadHotkeys(Program& program) {
 }
 
 void TForm1::SaveSettings() {
-  const std::int32_t v = p_.GridCount / p_.MonitorCount();
+  const std::int32_t v = p_.Desktop.PerMonitor(p_.GridCount);
   Registry reg(p_.registry, kKeyWrite64);
   reg.SetRootKey(kHkeyCurrentUser);
   if (!reg.OpenKey(kSettingsKey, true)) return;

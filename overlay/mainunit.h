@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "overlay/key_selection.h"
+#include "overlay/placement.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -19,12 +20,33 @@ class TForm1 : public tk::Form {
   tk::Control& pAll;
   tk::Image& Tabla;
   tk::Timer Timer1;   // the tracking tick
-  tk::Timer Timer10;  // the placement step; nothing enables it
+  // The placement tick: while the target's restore has not taken effect,
+  // the placement step runs again, so the target gets the borders of its
+  // normal window once it has.
+  tk::Timer Timer10;
 
   // Creation, size and picture.
   void FormCreate();
   void FormResize();
   void RisiMrezo();
+  // While one lives, the grid is rebuilt at most once, when the last ends:
+  // a change of desktop resizes the overlay and moves the settings dialog's
+  // count, and each would rebuild it.
+  class RebuildBatch {
+   public:
+    explicit RebuildBatch(TForm1& form) : form_(form) { ++form_.rebuildHolds_; }
+    ~RebuildBatch() noexcept(false) {
+      if (--form_.rebuildHolds_ == 0 && form_.rebuildPending_) {
+        form_.rebuildPending_ = false;
+        form_.RisiMrezo();
+      }
+    }
+    RebuildBatch(const RebuildBatch&) = delete;
+    RebuildBatch& operator=(const RebuildBatch&) = delete;
+
+   private:
+    TForm1& form_;
+  };
   void nalozislike();
   int GetCellX(int X, int Y) const;
   int GetCelly(int X, int Y) const;
@@ -33,7 +55,13 @@ class TForm1 : public tk::Form {
   void TablaMouseDown(tk::MouseButton button, int X, int Y);
   void TablaMouseMove(int X, int Y);
   void TablaMouseUp(tk::MouseButton button, int X, int Y);
+  // The placement step: the target restored, the frame on the cells from
+  // (StartCol, StartRow) to (CurCol, CurRow), and on a live placement the
+  // target there too.
   void Timer10Timer();
+  Placement& Placing() { return placement_; }
+  // LiveMove ends and the placement tick stops, whatever drove it.
+  void EndPlacement();
   void FormShow();
   void FormHide();
   void FormActivate();
@@ -72,16 +100,20 @@ class TForm1 : public tk::Form {
   KeySelection::CellTest CellsOnScreen();
   void DropKeyCells();
   void PlaceKeyCells();
+  // After a placement: the target's show state restored, the target taking
+  // the keyboard, the placement ended and the grid rebuilt; nothing when the
+  // target is gone.
+  void FinishPlacement();
   void CancelDrag();
   // The window that was in front before the grid takes the keyboard again.
   void ReturnToTarget();
 
   Program& p_;
+  int rebuildHolds_ = 0;
+  bool rebuildPending_ = false;
   bool warningOpen_ = false;
   KeySelection keyCells_;
-  // Enter's placement is under way: pointer moves it lets through must not
-  // place the target on the cell under the pointer.
-  bool placingKeyCells_ = false;
+  Placement placement_;
   // The left button went down on the grid and has not come up.
   bool buttonHeld_ = false;
   // The undo history's length before the held button's press.

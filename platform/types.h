@@ -53,10 +53,4 @@ inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;
 inline constexpr unsigned kWmHotkey = 0x0312;
 
-// The desktop changing: monitors or resolution (WM_DISPLAYCHANGE), and a
-// setting, the work area when wParam is SPI_SETWORKAREA (WM_SETTINGCHANGE).
-inline constexpr unsigned kWmDisplayChange = 0x007E;
-inline constexpr unsigned kWmSettingChange = 0x001A;
-inline constexpr unsigned kSpiSetWorkArea = 0x002F;
-
 }  // namespace tmy

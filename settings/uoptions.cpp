@@ -135,13 +135,13 @@ void Tfoptions::ShowHotkeyNotes() {
 }
 
 void Tfoptions::FitGridRange() {
-  nbc.SetMin(std::clamp(p_.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
+  nbc.SetMin(std::clamp(p_.Desktop.MonitorCount(), forms::options::kNbcMin, forms::options::kNbcMax));
 }
 
 void Tfoptions::ShowGridCount() {
   FitGridRange();
   nbc.SetPosition(p_.GridCount);
-  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
 }
 
 void Tfoptions::FormActivate() {
@@ -157,13 +157,13 @@ void Tfoptions::FormClose() {
   p_.fStart->LendHotkeys(false);
   TForm1& overlay = *p_.Form1;
   if (!overlay.Showing()) return;
-  p_.LiveMove = false;
+  overlay.EndPlacement();
   overlay.Hide();
 }
 
 void Tfoptions::nbcChange() {
   p_.GridCount = nbc.Position();
-  LAbelX6.SetText(GridText(nbc.Position(), p_.MonitorCount()));
+  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
   App().ProcessMessages();
   p_.Form1->RisiMrezo();
 }

@@ -129,9 +129,10 @@ HeadlessWidgetSet::HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {
     auto it = forms_.find(window);
     if (it != forms_.end()) Activated(*it->second);
   };
-  // Sent, not posted, on a real desktop: it arrives wherever the thread
-  // next lets messages through, inside a drag's placement step or a modal
-  // loop too. Each form's window gets its own.
+  // Broadcasts and the desktop's changes are sent, not posted, on a real
+  // desktop: each arrives wherever the thread next lets messages through,
+  // inside a drag's placement step or a modal loop too. Each form's window
+  // gets its own.
   desktop_.onBroadcast = [this](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
     for (const auto& entry : forms_)
       Post([this, window = entry.first, msg, wParam, lParam] {
@@ -139,11 +140,19 @@ HeadlessWidgetSet::HeadlessWidgetSet(SimDesktop& desktop) : desktop_(desktop) {
         if (it != forms_.end()) it->second->DoMessage(msg, wParam, lParam);
       });
   };
+  desktop_.onDesktopChange = [this] {
+    for (const auto& entry : forms_)
+      Post([this, window = entry.first] {
+        auto it = forms_.find(window);
+        if (it != forms_.end()) it->second->DoDesktopChange();
+      });
+  };
 }
 
 HeadlessWidgetSet::~HeadlessWidgetSet() {
   desktop_.onActivate = nullptr;
   desktop_.onBroadcast = nullptr;
+  desktop_.onDesktopChange = nullptr;
 }
 
 void HeadlessWidgetSet::Activated(tk::Form& form) {

@@ -220,15 +220,12 @@ std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
 
 void SimDesktop::ChangeDisplay(std::vector<Monitor> monitors) {
   monitors_ = std::move(monitors);
-  // Bits per pixel, and the primary's new size.
-  const Rect& primary = monitors_.front().bounds;
-  Broadcast(kWmDisplayChange, 32,
-            static_cast<std::intptr_t>((primary.Height() << 16) | (primary.Width() & 0xFFFF)));
+  if (onDesktopChange) onDesktopChange();
 }
 
 void SimDesktop::ChangeWorkArea(Rect workArea) {
   monitors_.front().workArea = workArea;
-  Broadcast(kWmSettingChange, kSpiSetWorkArea, 0);
+  if (onDesktopChange) onDesktopChange();
 }
 
 void SimDesktop::Broadcast(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -71,11 +71,12 @@ class SimDesktop : public WindowManager {
   void SetVisible(WindowHandle window, bool visible);
   void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   // While programs run: new monitors (docking, undocking, a new resolution),
-  // told to every top-level window with WM_DISPLAYCHANGE; a new primary work
-  // area (the taskbar moved or resized), told with WM_SETTINGCHANGE and
-  // SPI_SETWORKAREA.
+  // or a new primary work area (the taskbar moved or resized). The system
+  // tells every top-level window of each, as the message the window layer
+  // turns into a desktop change: onDesktopChange.
   void ChangeDisplay(std::vector<Monitor> monitors);
   void ChangeWorkArea(Rect workArea);
+  std::function<void()> onDesktopChange;
   // Sends a message to every top-level window; the headless widget set
   // queues it for each of its forms.
   void Broadcast(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);

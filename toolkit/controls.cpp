@@ -320,6 +320,8 @@ void Form::DoMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) 
 
 void Form::DoEndSession() { app_.EndSession(); }
 
+void Form::DoDesktopChange() { app_.DesktopChanged(); }
+
 bool Form::SpacePresses() const {
   const Control* focused = activeControl_;
   return focused != nullptr && focused->Focusable() && focused->Kind() != ControlKind::Edit &&
@@ -530,19 +532,19 @@ void Application::DestroyForm(Form& form) {
   forms_.erase(it);
 }
 
-void Application::RunQueued() {
+void Application::DestroyReleasedForms() {
   auto released = std::move(released_);
   released_.clear();
   for (Form* form : released) DestroyForm(*form);
 }
 
 void Application::ProcessMessages() {
-  RunQueued();
+  DestroyReleasedForms();
   widgets_.ProcessMessages();
 }
 
 void Application::HandleMessage() {
-  RunQueued();
+  DestroyReleasedForms();
   widgets_.HandleMessage();
 }
 
@@ -566,6 +568,17 @@ void Application::Dispatch(const std::function<void()>& handler) {
 
 void Application::QueueAsyncCall(std::function<void()> call) {
   widgets_.QueueCall([this, call = std::move(call)] { Dispatch(call); });
+}
+
+// The flag goes before the handler runs: a change that comes while it runs
+// is raised again.
+void Application::DesktopChanged() {
+  if (desktopChangeQueued_) return;
+  desktopChangeQueued_ = true;
+  QueueAsyncCall([this] {
+    desktopChangeQueued_ = false;
+    if (OnDesktopChange) OnDesktopChange();
+  });
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption,

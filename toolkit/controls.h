@@ -376,6 +376,9 @@ class Form {
   void DoFocus(Control& control) { activeControl_ = &control; }
   // The user's session ends (log off, shut down): see Application::EndSession.
   void DoEndSession();
+  // The system told the form's window that the monitors, the resolution or
+  // the work area changed: see Application::OnDesktopChange.
+  void DoDesktopChange();
 
  private:
   friend class Application;
@@ -528,6 +531,11 @@ class Application {
   bool ChooseColour(Colour initial, Colour& chosen);
   // Runs `call` through Dispatch once the message loop gets to it.
   void QueueAsyncCall(std::function<void()> call);
+  // The monitors, the resolution or the work area changed. The system tells
+  // every window, often several times in a row (docking); the application
+  // raises this once for them, from the message loop after the messages
+  // already queued.
+  NotifyEvent OnDesktopChange;
   // The modal state, kept here alone: the forms showing modally, the newest
   // last, each from its ShowModal until it has closed.
   Form* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
@@ -536,7 +544,8 @@ class Application {
  private:
   friend class Form;
   void Loaded(Form& form);
-  void RunQueued();
+  void DestroyReleasedForms();
+  void DesktopChanged();
   void DestroyForm(Form& form);
   void DestroyForms();
   // Disables every shown, enabled form but `except`, and returns them.
@@ -559,6 +568,8 @@ class Application {
   std::vector<Form*> modalStack_;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
+  // OnDesktopChange is queued and not yet raised.
+  bool desktopChangeQueued_ = false;
 };
 
 }  // namespace tmy::tk

@@ -1,8 +1,5 @@
 #include "tray/uStart.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "dialogs/help.h"
 #include "dialogs/uabout.h"
 #include "forms/layout_tray.h"
@@ -34,6 +31,7 @@ TfStart::TfStart(tk::Application& app, Program& program)
   tic.OnMouseMove = [this] { ticMouseMove(); };
   tic.SetVisible(true);
 
+  app.OnDesktopChange = [this] { DesktopChange(); };
   OnCreate = [this] { FormCreate(); };
   OnWindowStateChange = [this] { FormWindowStateChange(); };
   OnClose = [this] { FormClose(); };
@@ -44,23 +42,10 @@ void TfStart::FormCreate() {
   CreateHot();
 
   // Computed anew whenever the overlay takes a changed desktop.
-  p_.MonitorsDiffer = HeightsDiffer(p_.wm.Monitors());
+  p_.MonitorsDiffer = DesktopLayout::Read(p_.wm).HeightsDiffer();
 
   SetTop(forms::tray::kTop);
   Hide();
-}
-
-// A work area that reaches past its monitor (Wine reports the old one for a
-// while after the resolution changes) is cut at the monitor's bottom: the
-// overlay never stands where no screen is.
-int WorkAreaHeight(const Monitor& m) {
-  return std::min(m.workArea.bottom, m.bounds.bottom) - m.workArea.top;
-}
-
-bool HeightsDiffer(const std::vector<Monitor>& monitors) {
-  const int height = monitors[0].bounds.Height();
-  return std::any_of(monitors.begin(), monitors.end(),
-                     [height](const Monitor& m) { return m.bounds.Height() != height; });
 }
 
 void TfStart::FormWindowStateChange() {
@@ -92,11 +77,14 @@ void TfStart::pUndoClick() { p_.Form1->PopUndo(); }
 void TfStart::MenuItem5Click() {
   Tfoptions& dialog = *p_.foptions;
   if (dialog.Showing()) return;
-  if (p_.DesktopChanged) TakeDesktop();
   dialog.Labelx106.SetText(TransparencyText(p_.GridTransparency));
   dialog.ShowGridCount();
   dialog.ColorButton1.SetButtonColor(p_.GridColor);
   dialog.ShowHotkeys();
+  // After the figures, whose change lets messages through: a change of the
+  // desktop told meanwhile is taken before the overlay shows. The dialog's
+  // activation shows the figures of the desktop taken.
+  if (p_.DesktopChanged) TakeDesktop();
   p_.Form1->Show();
   // The tracker raises a shown overlay that is not yet topmost above every
   // window, which would bury the dialog under it. Made topmost now, before
@@ -171,8 +159,7 @@ void TfStart::HotKeyPressed(std::int32_t Id) {
 // The toggle keeps no state of its own: other paths hide the overlay too.
 void TfStart::ToggleGrid(bool replace) {
   TForm1& overlay = *p_.Form1;
-  p_.LiveMove = false;
-  overlay.Timer10.SetEnabled(false);
+  overlay.EndPlacement();
   if (overlay.Showing()) {
     overlay.Hide();
     return;
@@ -185,21 +172,21 @@ void TfStart::ToggleGrid(bool replace) {
   // The new height rebuilds the grid before the overlay shows; the width is
   // the virtual desktop's (taken at creation or from a changed desktop), so
   // the left edge is the virtual screen's.
-  overlay.SetHeight(WorkAreaHeight(p_.wm.Monitors()[0]));
+  const Rect bounds = DesktopLayout::Read(p_.wm).OverlayBounds();
+  overlay.SetHeight(bounds.Height());
   overlay.Show();
-  overlay.SetTop(0);
-  overlay.SetLeft(p_.wm.VirtualScreenLeft());
+  overlay.SetTop(bounds.top);
+  overlay.SetLeft(bounds.left);
 }
 
-// Docking brings several messages in a row: each only marks the desktop as
-// changed, and the one rebuild waits for the next showing.
+// Docking brings several messages in a row; the application raises one
+// change for them. A hidden grid waits for its next showing.
 void TfStart::DesktopChange() {
   p_.DesktopChanged = true;
-  // Messages can come while start-up still creates the forms; the overlay
+  // A change can come while start-up still creates the forms; the overlay
   // then takes the desktop when it is first shown.
-  if (p_.foptions != nullptr && p_.foptions->Showing()) {
+  if (p_.foptions != nullptr && p_.foptions->Showing() && p_.Form1 != nullptr) {
     TakeDesktop();
-    p_.foptions->ShowGridCount();
     return;
   }
   if (p_.Form1 == nullptr || !p_.Form1->Showing()) return;
@@ -211,32 +198,25 @@ void TfStart::DesktopChange() {
 
 void TfStart::TakeDesktop() {
   p_.DesktopChanged = false;
-  const std::vector<Monitor> monitors = p_.wm.Monitors();
-  const int count = static_cast<int>(monitors.size());
-  // The per-monitor count stays, as a restart would load it. The same
-  // number of monitors keeps the count itself: a moved taskbar must not
-  // turn the 13 columns someone chose on two monitors into 12.
-  if (count != p_.DesktopMonitors) {
-    p_.GridCount = std::max(p_.GridCount / std::max(p_.DesktopMonitors, 1), 1) * count;
-    p_.DesktopMonitors = count;
-  }
-  p_.MonitorsDiffer = HeightsDiffer(monitors);
+  const DesktopLayout now = DesktopLayout::Read(p_.wm);
+  p_.GridCount = now.CarriedGridCount(p_.GridCount, p_.Desktop);
+  p_.Desktop = now;
+  p_.MonitorsDiffer = now.HeightsDiffer();
 
   TForm1& overlay = *p_.Form1;
-  const int width = p_.wm.VirtualScreenWidth();
-  const int height = WorkAreaHeight(monitors[0]);
-  // One rebuild: the resize's, or, when the size stays, one asked for, as
-  // the number of monitors and with it the grid count can change all the same.
-  const bool resized = width != overlay.Width() || height != overlay.Height();
-  overlay.SetBounds(p_.wm.VirtualScreenLeft(), 0, width, height);
-  if (!resized) overlay.RisiMrezo();
+  // One rebuild: the size can stay while the number of monitors, and with
+  // it the grid count, changes all the same; an open settings dialog moves
+  // its count to the new one.
+  const TForm1::RebuildBatch oneRebuild(overlay);
+  const Rect bounds = now.OverlayBounds();
+  overlay.SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+  overlay.RisiMrezo();
+  if (p_.foptions != nullptr && p_.foptions->Showing()) p_.foptions->ShowGridCount();
 }
 
 void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t) {
   // The id travels in wParam; it is compared as a 32-bit number.
   if (msg == kWmHotkey) program.fStart->HotKeyPressed(static_cast<std::int32_t>(wParam));
-  if (msg == kWmDisplayChange || (msg == kWmSettingChange && wParam == kSpiSetWorkArea))
-    program.fStart->DesktopChange();
 }
 
 }  // namespace tmy

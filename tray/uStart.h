@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "app/program.h"
 #include "toolkit/controls.h"
@@ -50,14 +49,15 @@ class TfStart : public tk::Form {
   // screen's left edge.
   void ToggleGrid(bool replace);
 
-  // The monitors, the resolution or the work area changed. A grid on screen
-  // is hidden, as Alt+W hides it; the next showing takes the new desktop.
-  // With the settings dialog open, the desktop is taken at once, so the
-  // dialog shows its figures.
+  // The monitors, the resolution or the work area changed (the application's
+  // OnDesktopChange, once for a burst). A grid on screen is hidden, as Alt+W
+  // hides it; the next showing takes the new desktop. With the settings
+  // dialog open, the desktop is taken at once, so the dialog shows its
+  // figures.
   void DesktopChange();
-  // Covers the desktop as it is now: the overlay spans the virtual screen
-  // above the primary work area, the grid is rebuilt once, MonitorsDiffer is
-  // computed anew, and the grid count follows the number of monitors.
+  // Covers the desktop as it is now: the overlay takes the layout's bounds,
+  // the grid is rebuilt once, MonitorsDiffer is computed anew, the grid count
+  // follows the number of monitors, and an open settings dialog shows it.
   void TakeDesktop();
 
  private:
@@ -69,14 +69,8 @@ class TfStart : public tk::Form {
   bool lent_ = false;
 };
 
-// The height of the monitor's work area, within the monitor.
-int WorkAreaHeight(const Monitor& m);
-// True when some monitor's height differs from the first monitor's.
-bool HeightsDiffer(const std::vector<Monitor>& monitors);
-
 // Every message of the tray form's window passes through here first; a
-// hotkey message goes on to the tray form's HotKeyPressed, a change of the
-// display or of the work area to its DesktopChange.
+// hotkey message goes on to the tray form's HotKeyPressed.
 void StartWndProc(Program& program, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace tmy

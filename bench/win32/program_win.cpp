@@ -23,6 +23,7 @@
 
 // The portable headers come before <windows.h>, whose MessageBox macro would
 // rename the toolkit's method of that name.
+#include "app/resource_ids.h"
 #include "app/program.h"
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
@@ -86,7 +87,7 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 // A program on the real desktop, started as tilemoory.exe starts.
 template <class WidgetSet = tmy::win32::Win32WidgetSet>
 struct RealProgram {
-  WidgetSet widgets{GetModuleHandleA(nullptr)};
+  WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
   tmy::win32::Win32WindowManager windowManager;
   tmy::sim::SimRegistry registry;
   tmy::Program program{widgets, windowManager, registry};
@@ -197,7 +198,7 @@ int Placement(int reps) {
   p.TargetWindow = np;
   p.fStart->ToggleGrid(true);
   p.Application.ProcessMessages();
-  p.LiveMove = true;
+  overlay.Placing().Begin(true, tmy::Placement::Driver::Pointer);
   p.StartCol = p.GridColumns / 2 - 1;
   p.StartRow = p.GridRows / 2 - 1;
   frame.Show();
@@ -374,12 +375,12 @@ int Show(int reps) {
   for (int rep = 0; rep <= reps; ++rep) {
     const std::string key = rep == 0 ? "show_inside_first" : "show_inside";
     // The steps of the toggle's show with re-placing, in its order.
-    const int height = tmy::WorkAreaHeight(p.wm.Monitors()[0]);
-    results.Add(key + "_height", "product", Time([&] { overlay.SetHeight(height); }));
+    const tmy::Rect bounds = tmy::DesktopLayout::Read(p.wm).OverlayBounds();
+    results.Add(key + "_height", "product", Time([&] { overlay.SetHeight(bounds.Height()); }));
     results.Add(key + "_show", "product", Time([&] { overlay.Show(); }));
     results.Add(key + "_place", "product", Time([&] {
-                  overlay.SetTop(0);
-                  overlay.SetLeft(p.wm.VirtualScreenLeft());
+                  overlay.SetTop(bounds.top);
+                  overlay.SetLeft(bounds.left);
                 }));
     results.Add(key + "_pump", "product", Time([&] { p.Application.ProcessMessages(); }));
     p.fStart->ToggleGrid(true);

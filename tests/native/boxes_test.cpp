@@ -121,6 +121,26 @@ TEST_F(Boxes, TheModalFormComesBackInFrontAfterABoxOverIt) {
   Menu().DoClick(kMenuSettings);
 }
 
+// Settings, About over it, then the help box over About: as the box closes,
+// About is in front again and takes the keys, not the settings under it.
+TEST_F(Boxes, ABoxOverAboutOverTheSettingsGivesAboutBackTheInput) {
+  Script({[&] { Menu().DoClick(kMenuAbout); },
+          [&] {
+            Menu().DoClick(kMenuHelp);
+            ASSERT_EQ(widgets.messageBoxes.size(), 1u);
+            EXPECT_EQ(Front(), program.About->Handle());
+            EXPECT_TRUE(desktop.Find(program.About->Handle())->enabled);
+            EXPECT_FALSE(desktop.Find(program.foptions->Handle())->enabled);
+            EXPECT_TRUE(program.About->DoKeyDown(tk::kVkEscape, 0));
+          },
+          [&] {
+            EXPECT_FALSE(program.About->Showing());
+            EXPECT_EQ(Front(), program.foptions->Handle());
+            program.foptions->DoCloseBox();
+          }});
+  Menu().DoClick(kMenuSettings);
+}
+
 // The About box closing over the shown overlay: the overlay is enabled
 // before the box hides, so it takes the activation, not another program.
 TEST_F(Boxes, AClosingModalFormHandsTheActivationToTheFormBelow) {

@@ -93,7 +93,7 @@ TEST_F(DragTest, TheFrameShowsWithoutTakingTheFocusFromTheOverlay) {
 
 TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
-  EXPECT_TRUE(program.LiveMove);
+  EXPECT_TRUE(program.Form1->Placing().LiveMove());
   EXPECT_EQ(program.UndoIndex, 1);
   Tabla().DoMouseMove(700, 300);
   Tabla().DoMouseMove(200, 50);
@@ -102,7 +102,7 @@ TEST_F(DragTest, MovesFollowThePointerAndReleaseEndsTheDrag) {
   Tabla().DoMouseUp(MouseButton::Left, 200, 50);
   EXPECT_FALSE(program.Form1->Visible());
   EXPECT_FALSE(program.fakeOkno->Visible());
-  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Placing().LiveMove());
   EXPECT_FALSE(program.Form1->Timer10.Enabled());
   EXPECT_EQ(NotepadRect(), (Rect{160, 0, 480, 173}));
   // The placed window takes the keyboard, not the hidden overlay.
@@ -133,7 +133,7 @@ TEST_F(DragTest, RightPressClosesTheOverlayAndRecordsNothing) {
   Tabla().DoMouseDown(MouseButton::Right, 330, 100);
   EXPECT_FALSE(program.Form1->Visible());
   EXPECT_EQ(program.UndoIndex, 0);
-  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Placing().LiveMove());
 }
 
 TEST_F(DragTest, OtherButtonsAndBareMovesPlaceNothing) {
@@ -149,7 +149,7 @@ TEST_F(DragTest, OtherButtonsAndBareMovesPlaceNothing) {
 TEST_F(DragTest, TargetWithoutTitleIsNotMovedAndReleaseStillHides) {
   desktop.SetTitle(notepad, "");
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
-  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Placing().LiveMove());
   EXPECT_EQ(program.UndoIndex, 0);
   EXPECT_TRUE(program.fakeOkno->Visible());
   Tabla().DoMouseMove(700, 300);
@@ -169,7 +169,7 @@ TEST_F(DragTest, TargetClosedDuringDragSkipsTheRestore) {
   Tabla().DoMouseMove(900, 400);
   Tabla().DoMouseUp(MouseButton::Left, 900, 400);
   EXPECT_FALSE(program.Form1->Visible());
-  EXPECT_TRUE(program.LiveMove);
+  EXPECT_TRUE(program.Form1->Placing().LiveMove());
   EXPECT_EQ(Count("ShowWindow " + std::to_string(notepad) + " 9"), 0);
 }
 
@@ -245,17 +245,47 @@ TEST_F(BorderedDragTest, MaximisedTargetGetsTheBordersOfItsNormalState) {
   EXPECT_EQ(VisibleFrame(), (Rect{320, 87, 800, 347}));
 }
 
-// Restoring another program's window is asynchronous: the borders of the
-// normal window are read once the restore has taken effect, and the move
-// comes after it.
+// Restoring another program's window is asynchronous: the placement tick
+// runs while the restore is under way, and the first one after it has taken
+// effect reads the borders of the normal window and moves the target again.
 TEST_F(BorderedDragTest, AMaximisedTargetThatRestoresLateGetsTheBordersOfItsNormalState) {
   desktop.Maximize(notepad);
   desktop.Find(notepad)->restoreLagMs = 30;
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
   Tabla().DoMouseMove(700, 300);
+  EXPECT_TRUE(program.Form1->Timer10.Enabled());
   desktop.Elapse(1000);
+  program.Form1->Timer10.DoTick();
+  EXPECT_FALSE(program.Form1->Timer10.Enabled());
   EXPECT_EQ(desktop.Find(notepad)->state, sim::ShowState::Normal);
   EXPECT_EQ(VisibleFrame(), (Rect{320, 87, 800, 347}));
+}
+
+// A maximised target whose program never gets to the restore: the drag's
+// moves cost what a healthy target's do, nothing waits on the thread, the
+// frame follows the pointer, and the ticks meanwhile move nothing more.
+TEST_F(BorderedDragTest, AHungMaximisedTargetKeepsTheDragsPace) {
+  desktop.Maximize(notepad);
+  desktop.Find(notepad)->restoreLagMs = 1u << 30;
+  const std::size_t sleeps = widgets.sleeps.size();
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  const Rect frames[] = {{320, 87, 800, 347}, {160, 0, 480, 173}, {320, 87, 1120, 520}};
+  const std::pair<int, int> moves[] = {{700, 300}, {200, 50}, {1000, 500}};
+  const std::string h = std::to_string(notepad);
+  for (int i = 0; i < 3; ++i) {
+    const int shows = Count("ShowWindow " + h), moved = Count("MoveWindow " + h);
+    Tabla().DoMouseMove(moves[i].first, moves[i].second);
+    EXPECT_EQ(desktop.Find(program.fakeOkno->Handle())->rect, frames[i]);
+    // The restore asked again, and the move: as for any maximised target.
+    EXPECT_EQ(Count("ShowWindow " + h), shows + 1);
+    EXPECT_EQ(Count("MoveWindow " + h), moved + 1);
+    program.Form1->Timer10.DoTick();
+  }
+  EXPECT_EQ(widgets.sleeps.size(), sleeps) << "the thread waited for the restore";
+  EXPECT_TRUE(program.Form1->Timer10.Enabled());
+  Tabla().DoMouseUp(MouseButton::Left, 1000, 500);
+  EXPECT_FALSE(program.Form1->Timer10.Enabled());
+  EXPECT_EQ(widgets.sleeps.size(), sleeps);
 }
 
 // Each margin widens its own side: a top margin too, left and right apart.

@@ -94,7 +94,7 @@ TEST_P(KeysPlacement, FrameFollowsTheKeysAndEnterPlacesTheTargetOnce) {
   EXPECT_EQ(program.UndoIndex, 1);
   EXPECT_FALSE(program.Form1->Visible());
   EXPECT_FALSE(FrameShowing());
-  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Placing().LiveMove());
   EXPECT_FALSE(program.Form1->KeyCells().Active());
 
   program.Form1->PopUndo();
@@ -372,7 +372,7 @@ TEST_F(GridKeysTest, KeysWhileTheButtonIsHeld) {
   EXPECT_TRUE(Keys("X"));
   EXPECT_FALSE(program.Form1->Showing());
   EXPECT_FALSE(FrameShowing());
-  EXPECT_FALSE(program.LiveMove);
+  EXPECT_FALSE(program.Form1->Placing().LiveMove());
   EXPECT_EQ(NotepadRect(), placed);
   EXPECT_EQ(program.UndoIndex, 1);
   // The release after it, and a move before it, place nothing.

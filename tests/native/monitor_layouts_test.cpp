@@ -209,6 +209,27 @@ TEST_P(MonitorLayout, DragsPlaceTheTargetOnTheCellsOfEveryCoveredMonitor) {
   }
 }
 
+// The first arrow takes the cell under the pointer, on every monitor the
+// grid covers, left of the primary too, where the overlay starts left of 0.
+TEST_P(MonitorLayout, TheFirstArrowSelectsTheCellUnderThePointer) {
+  const Rect shown = Covered(grid);
+  for (const Monitor& m : GetParam().monitors) {
+    const Rect& b = m.bounds;
+    if (b.right <= shown.left || b.left >= shown.right || b.bottom <= shown.top ||
+        b.top >= shown.bottom)
+      continue;
+    SCOPED_TRACE("monitor at " + std::to_string(b.left) + "," + std::to_string(b.top));
+    PressAltW();
+    const int col = grid.ColumnAt((b.left + b.right) / 2);
+    desktop.cursorX = grid.left + grid.MidX(col);
+    desktop.cursorY = grid.MidY(1);
+    ASSERT_TRUE(overlay().DoKeyDown(tk::kVkRight, 0));
+    EXPECT_EQ(desktop.Find(program.fakeOkno->Handle())->rect, grid.Selection(col, 1, col, 1));
+    ASSERT_TRUE(overlay().DoKeyDown(tk::kVkEscape, 0));
+    ASSERT_FALSE(overlay().Showing());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MonitorLayout,
     ::testing::Values(
@@ -437,6 +458,38 @@ TEST_F(DesktopChange, ABurstCostsOneRebuildAndAScaleChangeNone) {
   PressAltW();
   EXPECT_EQ(Pictures(), pictures + 1);
   ExpectGridOf(ExpectedGrid(last));
+}
+
+// With the settings dialog open the desktop is taken at once, and a burst of
+// changes still rebuilds the grid once, for the last desktop.
+TEST_F(DesktopChange, ABurstWithTheSettingsOpenCostsOneRebuild) {
+  StartOn({kPrimary});
+  const std::vector<Monitor> last{MonitorAt(0, 0, 1920, 1080, 60), MonitorAt(1920, 0, 1920, 1080)};
+  OnIdleOnce([&] {
+    const int pictures = Pictures();
+    desktop.ChangeDisplay({kPrimary, MonitorAt(1920, 0, 1280, 1024)});
+    desktop.ChangeDisplay({kPrimary, MonitorAt(1920, 0, 1920, 1080)});
+    desktop.ChangeWorkArea(last.front().workArea);
+    program.Application.ProcessMessages();
+    EXPECT_EQ(Pictures(), pictures + 1);
+    EXPECT_EQ(OverlayRect(), Covered(ExpectedGrid(last)));
+    EXPECT_EQ(program.foptions->LAbelX6.Text(), "Rows / Columns  ( 24 X 12 )");
+    program.foptions->DoCloseBox();
+  });
+  program.fStart->MenuItem5Click();
+}
+
+// The showing after a change takes the new desktop; the ones after it find
+// nothing changed and rebuild nothing.
+TEST_F(DesktopChange, ALaterShowingRebuildsNothingWhenNothingChanged) {
+  StartOn({kPrimary});
+  Change(kDocked);
+  PressAltW();
+  PressAltW();
+  const int pictures = Pictures();
+  PressAltW();
+  EXPECT_EQ(Pictures(), pictures);
+  ExpectGridOf(ExpectedGrid(kDocked));
 }
 
 // With the settings dialog open the desktop is taken at once: the overlay

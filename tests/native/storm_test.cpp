@@ -1,7 +1,9 @@
-// Random event storms on the simulated desktop: every user action, tracking
-// ticks, other programs' windows coming, going and changing, monitors and
-// the screen saver, in seeded random order. After every step the invariants
-// below must hold.
+// Random event storms on the simulated desktop: every user action (the grid
+// keys too), tracking and placement ticks, other programs' windows coming,
+// going and changing, the screen saver, and the desktop changing (monitors
+// added and removed, new resolutions, the taskbar moving), each with the
+// change the system tells every window of, in seeded random order. After
+// every step the invariants below must hold.
 //
 // TILEMOORY_SEED picks the first seed, TILEMOORY_SEEDS how many, and
 // TILEMOORY_STEPS the steps of each (the stress script runs 100000).
@@ -36,7 +38,11 @@ class Storm {
     // A MoveWindow outside a live drag is only allowed for an undo step.
     sp_.desktop.onMoveWindow = [this](WindowHandle) {
       ++moves_;
-      if (!inUndo_ && !p().LiveMove) Fail("a window moved with no live drag");
+      if (inUndo_) return;
+      if (!p().Form1->Placing().LiveMove()) Fail("a window moved with no live drag");
+      // Once the program has been told of a new desktop, the cells on the
+      // overlay were drawn for another one.
+      if (p().DesktopChanged) Fail("a placement on cells drawn for another desktop");
     };
     // A modal box waits for its user: act inside it a little, then close it.
     sp_.widgets.onIdle = [this] {
@@ -58,7 +64,12 @@ class Storm {
 
   void Run(unsigned long steps) {
     for (unsigned long i = 0; i < steps && !failed_; ++i) {
+      const int undo = p().UndoIndex;
+      starts_ = 0;
       Step(false);
+      // A press or Enter records one entry for its placement; nothing else
+      // adds one (the release, the steps, a nested step all add none).
+      if (p().UndoIndex > undo + starts_) Fail("more undo entries than placements begun");
       Check();
     }
   }
@@ -110,12 +121,13 @@ class Storm {
   void Step(bool nested) {
     TForm1& f = *p().Form1;
     TfStart& tray = *p().fStart;
-    const unsigned kind = Pick(nested ? 22 : 26);
+    const unsigned kind = Pick(nested ? 30 : 34);
     switch (kind) {
       case 0: case 1: case 2: {
         const auto b = Button();
         const int x = Coord(f.Width()), y = Coord(f.Height());
         Record("press " + std::to_string(static_cast<int>(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+        starts_ += b == tk::MouseButton::Left;
         f.Tabla.DoMouseDown(b, x, y);
         if (b == tk::MouseButton::Right && f.Visible()) Fail("a right press left the overlay showing");
         break;
@@ -202,12 +214,47 @@ class Storm {
         Record("restore");
         if (WindowHandle w = AnyOther()) sp_.desktop.ShowWindow(w, kSwRestore);
         break;
-      // Changes to the set of windows and monitors, outside any modal box.
-      case 22: case 23:
+      case 22: case 23: case 24: {
+        static constexpr unsigned kArrows[] = {tk::kVkLeft, tk::kVkRight, tk::kVkUp, tk::kVkDown};
+        const unsigned key = kArrows[Pick(4)];
+        const unsigned shift = Pick(3) == 0 ? tk::kShiftKey : 0;
+        Record("arrow " + std::to_string(key) + (shift ? " with Shift" : ""));
+        f.DoKeyDown(key, shift);
+        break;
+      }
+      case 25:
+        Record("Enter");
+        ++starts_;
+        f.DoKeyDown(tk::kVkReturn, 0);
+        break;
+      case 26:
+        // Cancelling a held drag puts the target back as an undo step does.
+        Record("Esc");
+        inUndo_ = true;
+        f.DoKeyDown(tk::kVkEscape, 0);
+        inUndo_ = false;
+        break;
+      case 27:
+        Record("placement tick");
+        f.Timer10.DoTick();
+        break;
+      case 28:
+        Record("display change");
+        sp_.desktop.ChangeDisplay(RandomMonitors());
+        break;
+      case 29: {
+        const Rect screen = sp_.desktop.Monitors().front().bounds;
+        Record("work area change");
+        sp_.desktop.ChangeWorkArea(
+            {screen.left, screen.top, screen.right, screen.bottom - 40 * static_cast<int>(Pick(3))});
+        break;
+      }
+      // Changes to the set of windows, outside any modal box.
+      case 30: case 31:
         Record("open window");
         OpenWindow();
         break;
-      case 24:
+      case 32:
         if (!others_.empty()) {
           const std::size_t i = Pick(static_cast<unsigned>(others_.size()));
           Record("close window " + std::to_string(others_[i]));
@@ -217,9 +264,28 @@ class Storm {
         break;
       default:
         Record("monitors");
-        sp_.SetMonitorCount(1 + static_cast<int>(Pick(3)));
+        sp_.desktop.ChangeDisplay(RandomMonitors());
         break;
     }
+  }
+
+  // The primary at the origin with a taskbar, and up to two more monitors,
+  // as high or lower, right or left of it.
+  std::vector<Monitor> RandomMonitors() {
+    std::vector<Monitor> monitors{sim::MonitorAt(0, 0, 1920, 1080, 40)};
+    int left = 0, right = 1920;
+    for (unsigned n = Pick(3); n > 0; --n) {
+      const bool high = Pick(2) == 0;
+      const int width = high ? 1920 : 1280, height = high ? 1080 : 1024;
+      if (Pick(2) == 0) {
+        monitors.push_back(sim::MonitorAt(right, 0, width, height));
+        right += width;
+      } else {
+        left -= width;
+        monitors.push_back(sim::MonitorAt(left, 0, width, height));
+      }
+    }
+    return monitors;
   }
 
   void Check() {
@@ -234,6 +300,16 @@ class Storm {
     if (pr.CellCount != pr.GridColumns * pr.GridRows || pr.CellCount > static_cast<int>(pr.CellTable.size()))
       Fail("the cell table does not hold the grid");
     if (pr.Application.ModalForm() != nullptr) Fail("a modal box was left open");
+    // Every change told has been taken or waits for the next showing: a grid
+    // on screen covers the desktop as it is, in a picture of its size.
+    TForm1& f = *pr.Form1;
+    if (f.Showing() && sp_.widgets.Pending() == 0 && !pr.DesktopChanged) {
+      const Rect shown{f.Left(), f.Top(), f.Left() + f.Width(), f.Top() + f.Height()};
+      if (shown != DesktopLayout::Read(sp_.desktop).OverlayBounds())
+        Fail("the grid on screen covers another desktop");
+      if (pr.GridBitmap->Width() != f.Width() || pr.GridBitmap->Height() != f.Height())
+        Fail("a grid of a stale size on screen");
+    }
   }
 
   SimProgram sp_;
@@ -241,6 +317,8 @@ class Storm {
   std::vector<WindowHandle> others_;
   std::deque<std::string> recent_;
   bool inUndo_ = false;
+  // Placements begun (left presses, Enter) in the current top-level step.
+  int starts_ = 0;
   int nestedModal_ = 0;
   int moves_ = 0;
   bool failed_ = false;

@@ -119,7 +119,7 @@ TEST(TrackerScreenSaver, ClosesTheOverlayBeforeTakingTheNewTarget) {
   const auto notepad = sp.desktop.AddWindow("Untitled - Notepad", kAnywhere);
   sp.desktop.Activate(notepad);
   p.Form1->Show();
-  p.LiveMove = true;
+  p.Form1->Placing().Begin(true, Placement::Driver::Pointer);
   sp.desktop.Activate(notepad);
   sp.desktop.SetScreenSaver(true);
   WindowHandle targetWhenClosed = 1;
@@ -131,7 +131,7 @@ TEST(TrackerScreenSaver, ClosesTheOverlayBeforeTakingTheNewTarget) {
   EXPECT_EQ(targetWhenClosed, 0u);
   EXPECT_EQ(p.TargetWindow, notepad);
   EXPECT_FALSE(p.Form1->Visible());
-  EXPECT_FALSE(p.LiveMove);
+  EXPECT_FALSE(p.Form1->Placing().LiveMove());
 }
 
 // With no foreground window, the empty title finds none either, so the tick

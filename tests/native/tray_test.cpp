@@ -135,11 +135,11 @@ TEST_F(TrayTest, ToggleFlipsTheOverlayAndStopsALiveMove) {
   for (const ToggleCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.showing ? overlay().Show() : overlay().Hide();
-    program.LiveMove = true;
+    program.Form1->Placing().Begin(true, Placement::Driver::Pointer);
     overlay().Timer10.SetEnabled(true);
     tray().ToggleGrid(c.replace);
     EXPECT_EQ(overlay().Showing(), !c.showing);
-    EXPECT_FALSE(program.LiveMove);
+    EXPECT_FALSE(program.Form1->Placing().LiveMove());
     EXPECT_FALSE(overlay().Timer10.Enabled());
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app/program.h"
 #include "overlay/mainunit.h"
 #include "platform/win32/window_manager_win.h"
@@ -24,7 +25,7 @@ constexpr Colour kBack = 0x402000;
 
 // The program over the real backend, started once: its start-up pauses 750 ms.
 struct RunningProgram {
-  Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
+  Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
   Win32WindowManager wm;
   sim::SimRegistry registry;
   Program program{widgets, wm, registry};
@@ -38,7 +39,7 @@ class GridFixture : public ::testing::Test {
 
   void SetUp() override {
     // Rows are GridCount divided by the monitors; the figures assume one.
-    ASSERT_EQ(P().MonitorCount(), 1);
+    ASSERT_EQ(P().Desktop.MonitorCount(), 1);
   }
 
   static Program& P() { return running_->program; }

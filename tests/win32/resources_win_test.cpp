@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app/program.h"
 #include "overlay/mainunit.h"
 #include "platform/win32/window_manager_win.h"
@@ -26,7 +27,7 @@ namespace {
 
 // The program over the real backend, started once: its start-up pauses 750 ms.
 struct RunningProgram {
-  Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
+  Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
   Win32WindowManager wm;
   sim::SimRegistry registry;
   Program program{widgets, wm, registry};

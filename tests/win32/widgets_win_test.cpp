@@ -1,5 +1,6 @@
 // The Win32 backend with real windows: what the portable controls ask of a
 // window, and what a window's messages raise on the portable side.
+#include "app/resource_ids.h"
 #include "toolkit/win32/widgetset_win.h"
 
 #include <colordlg.h>
@@ -42,7 +43,7 @@ bool Above(HWND upper, HWND lower) {
 
 class WidgetsTest : public ::testing::Test {
  protected:
-  Win32WidgetSet widgets{GetModuleHandleA(nullptr)};
+  Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
   tk::Application app{widgets};
 };
 

@@ -264,6 +264,12 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       if (form_.clickThrough) return MA_NOACTIVATE;
       break;
+    // The desktop changed: the monitors or the resolution, or the work area
+    // (the taskbar moved or resized). Other settings are no change of it.
+    case WM_DISPLAYCHANGE: Raise([this] { form_.DoDesktopChange(); }); break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) Raise([this] { form_.DoDesktopChange(); });
+      break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background
     case WM_PAINT: {
       PaintDC dc(Hwnd());

@@ -10,12 +10,14 @@
 
 #include <windows.h>
 
+#include "toolkit/win32/app_messages_win.h"
+
 namespace tmy::win32 {
 
 class QueuedCalls {
  public:
   // The private message, posted to the message window once per call.
-  static constexpr UINT kMessage = WM_APP + 2;
+  static constexpr UINT kMessage = kWmAppQueuedCall;
 
   // Queues the call and posts its message to `window`.
   void Post(HWND window, std::function<void()> call);

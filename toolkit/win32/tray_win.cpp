@@ -2,12 +2,12 @@
 
 #include <shellapi.h>
 
+#include "toolkit/win32/app_messages_win.h"
 #include "toolkit/win32/widgetset_win.h"
 
 namespace tmy::win32 {
 namespace {
 
-constexpr UINT WMAPP_NOTIFYCALLBACK = WM_APP + 1;
 constexpr UINT kIconId = 1;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryMs = 1000;
@@ -29,7 +29,7 @@ bool TrayWindow::Notify(DWORD message, UINT flags) {
   data.hWnd = Hwnd();
   data.uID = kIconId;
   data.uFlags = flags;
-  data.uCallbackMessage = WMAPP_NOTIFYCALLBACK;
+  data.uCallbackMessage = kWmAppTrayNotify;
   data.hIcon = Widgets().MainIcon();
   hint_.copy(data.szTip, kMaxTip);
   return Shell_NotifyIconA(message, &data) != FALSE;
@@ -93,7 +93,7 @@ void TrayWindow::PopUp(tk::PopupMenu& menu) {
 }
 
 LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WMAPP_NOTIFYCALLBACK) {
+  if (msg == kWmAppTrayNotify) {
     switch (LOWORD(lParam)) {
       case WM_LBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Left); }); break;
       case WM_RBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Right); }); break;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
-#include "app/resource_ids.h"
 #include "toolkit/win32/bitmap_win.h"
 #include "toolkit/win32/form_win.h"
 #include "toolkit/win32/tray_win.h"
@@ -109,9 +108,9 @@ BOOL CALLBACK CloseIfSystemBox(HWND window, LPARAM) {
 
 }  // namespace
 
-Win32WidgetSet::Win32WidgetSet(HINSTANCE instance)
+Win32WidgetSet::Win32WidgetSet(HINSTANCE instance, int iconId)
     : instance_(instance), thread_(GetCurrentThreadId()) {
-  icon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+  icon_ = LoadIconA(instance, MAKEINTRESOURCEA(iconId));
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
 
   RegisterClasses(instance, icon_);

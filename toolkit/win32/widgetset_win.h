@@ -30,7 +30,8 @@ bool IsSystemBox(HWND window);
 
 class Win32WidgetSet : public tk::WidgetSet {
  public:
-  explicit Win32WidgetSet(HINSTANCE instance);
+  // `iconId`: the icon resource of the forms and the tray icon.
+  Win32WidgetSet(HINSTANCE instance, int iconId);
   ~Win32WidgetSet() override;
   Win32WidgetSet(const Win32WidgetSet&) = delete;
   Win32WidgetSet& operator=(const Win32WidgetSet&) = delete;
