@@ -341,8 +341,8 @@ class Form {
   // The form's window stays above this form's window, whatever changes the
   // order of the windows (a window the other owns). Taken when shown.
   Form* ownerForm = nullptr;
-  // Pointer input passes through the form to the program's window below it,
-  // and a click never activates the form.
+  // Pointer input passes through the form to the window of its owner form
+  // under it, and a click never activates the form.
   bool clickThrough = false;
 
   NotifyEvent OnCreate;

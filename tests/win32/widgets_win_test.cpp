@@ -364,6 +364,62 @@ TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
   }
 }
 
+// A press on a click-through form (the keyboard selection's highlight) goes
+// to the image of the form that owns it (the grid), also with another of the
+// program's windows (the preview frame) standing between the two.
+TEST_F(WidgetsTest, APressOnAClickThroughFormReachesTheImageOfItsOwnerBelow) {
+  tk::Form owner(app, "Owner", tk::BorderStyle::None);
+  owner.SetBounds(100, 100, 400, 300);
+  auto& image = owner.Add<tk::Image>(nullptr);
+  image.SetBounds(0, 0, 400, 300);
+  std::vector<std::string> got;
+  image.OnMouseDown = [&](tk::MouseButton, int x, int y) {
+    got.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+  };
+  image.OnMouseUp = [&](tk::MouseButton, int x, int y) {
+    got.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+  };
+  tk::Form between(app, "Between", tk::BorderStyle::None);
+  between.activateOnShow = false;
+  between.SetBounds(200, 150, 150, 100);
+  tk::Form through(app, "Through", tk::BorderStyle::None);
+  through.activateOnShow = false;
+  through.clickThrough = true;
+  through.ownerForm = &owner;
+  through.SetBounds(220, 170, 60, 40);
+  owner.Show();
+  between.Show();
+  through.Show();
+  for (tk::Form* f : {&owner, &between, &through})
+    SetWindowPos(HwndOf(*f), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  widgets.ProcessMessages();
+  ASSERT_TRUE(Above(HwndOf(through), HwndOf(between)) && Above(HwndOf(between), HwndOf(owner)))
+      << "the windows are not stacked owner, between, click-through";
+
+  // Onto (250, 190) on the screen, inside all three, then a click there.
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in[3] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = (250 * 65535 + (w - 1) / 2) / (w - 1);
+    i.mi.dy = (190 * 65535 + (h - 1) / 2) / (h - 1);
+    i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  }
+  in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+  SendInput(1, &in[0], sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil(widgets, [] {
+    POINT p{};
+    return GetCursorPos(&p) && p.x == 250 && p.y == 190;
+  })) << "the pointer did not arrive";
+  SendInput(2, &in[1], sizeof(INPUT));
+
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return got.size() >= 2; }))
+      << "the owner's image did not get the click";
+  EXPECT_EQ(got, (std::vector<std::string>{"down 150,90", "up 150,90"}));
+  EXPECT_NE(GetForegroundWindow(), HwndOf(through)) << "the click activated the click-through form";
+}
+
 // The overlay's tracker makes the shown overlay topmost, activating it, while
 // the settings dialog stands modally in front of it.
 TEST_F(WidgetsTest, AModalFormStaysInFrontOfAFormMadeTopmostMeanwhile) {

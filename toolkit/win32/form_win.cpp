@@ -1,6 +1,7 @@
 #include "toolkit/win32/form_win.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -254,15 +255,21 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
           return 0;
       }
       break;
-    // The pointer passes through to the program's window below (the grid
-    // under the keyboard selection's highlight). Wine draws no layered
-    // window made WS_EX_TRANSPARENT in a virtual desktop, so the hit test
-    // does it.
-    case WM_NCHITTEST:
-      if (form_.clickThrough) return HTTRANSPARENT;
-      break;
+    // The pointer passes through to the window of the owner form under it
+    // (the grid under the keyboard selection's highlight). Neither
+    // WS_EX_TRANSPARENT (which Wine does not draw in a virtual desktop) nor
+    // an HTTRANSPARENT hit test (which Wine follows only to the window just
+    // below, and drops the press when another window stands between) gets
+    // it there every time, so the form hands its pointer messages on itself.
     case WM_MOUSEACTIVATE:
       if (form_.clickThrough) return MA_NOACTIVATE;
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (form_.clickThrough && PassToOwner(msg, wParam, lParam)) return 0;
       break;
     // The desktop changed: the monitors or the resolution, or the work area
     // (the taskbar moved or resized). Other settings are no change of it.
@@ -281,6 +288,23 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return DefaultHandling(msg, wParam, lParam);
+}
+
+bool FormWindow::PassToOwner(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND target = GetWindow(Hwnd(), GW_OWNER);
+  if (target == nullptr || !IsWindowVisible(target)) return false;
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  MapWindowPoints(Hwnd(), target, &at, 1);
+  // The innermost shown child under the point takes it, as the system
+  // would have chosen.
+  for (HWND child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+       child != nullptr && child != target;
+       child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED)) {
+    MapWindowPoints(target, child, &at, 1);
+    target = child;
+  }
+  SendMessageA(target, msg, wParam, MAKELPARAM(at.x, at.y));
+  return true;
 }
 
 // The focus returns to the form's active control, as the user left it.

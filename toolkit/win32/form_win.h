@@ -55,6 +55,9 @@ class FormWindow final : public Window, public tk::FormPeer {
   void Centre();
   int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);
+  // A click-through form's pointer message, handed to the window of its
+  // owner under the point; false when it has no shown owner.
+  bool PassToOwner(UINT msg, WPARAM wParam, LPARAM lParam);
   void PaintContent(HDC dc, const RECT& rect);
 
   tk::Form& form_;
