@@ -61,13 +61,15 @@ session_xvfb() {  # [XVFB ARGS...]
 }
 
 session_stop() {
+  # Each step may find nothing left to stop (Wine gone already): under
+  # set -e in an exit trap, a failure here would replace the script's status.
   if [ -n "${WINEPREFIX:-}" ]; then
-    "$session_wineserver" -k 8>&- 9>&- 2>/dev/null
-    "$session_wineserver" -w 8>&- 9>&- 2>/dev/null
+    "$session_wineserver" -k 8>&- 9>&- 2>/dev/null || true
+    "$session_wineserver" -w 8>&- 9>&- 2>/dev/null || true
   fi
   if [ -n "$session_xvfb_pid" ]; then
-    kill "$session_xvfb_pid" 2>/dev/null
-    wait "$session_xvfb_pid" 2>/dev/null
+    kill "$session_xvfb_pid" 2>/dev/null || true
+    wait "$session_xvfb_pid" 2>/dev/null || true
     session_xvfb_pid=""
   fi
   [ -z "$session_xvfb_dir" ] || rm -rf "$session_xvfb_dir"
