@@ -12,6 +12,10 @@
 #   BENCH_IDLE_SECONDS    length of one idle window (default 30)
 #   BENCH_NATIVE_BUILD, BENCH_X64_BUILD, BENCH_I686_BUILD
 #                         build trees (default build/bench-native, ...)
+#   BENCH_FAMILIES        only these families, separated by spaces: lookup,
+#                         rebuild, drag, startup, idle, count, show (default
+#                         all). The tables then show their rows alone and are
+#                         printed only: docs/PERFORMANCE.md is left as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,7 +26,23 @@ native=$(realpath -m "${BENCH_NATIVE_BUILD:-build/bench-native}")
 x64=$(realpath -m "${BENCH_X64_BUILD:-build/bench-x86_64}")
 i686=$(realpath -m "${BENCH_I686_BUILD:-build/bench-i686}")
 
+families=${BENCH_FAMILIES:-}
+# Whether a family is measured in this run.
+runs() { [ -z "$families" ] || [[ " $families " == *" $1 "* ]]; }
+
 scripts/install-deps.sh
+
+# Only where the kernel runs 32-bit code itself is the i686 build measured:
+# under emulation the figures would be the emulator's, not the program's.
+# Elsewhere the run measures x86_64 alone and says so in the table.
+i686_skipped=""
+case $(tests/wine/runs-32bit.sh 2>/dev/null) in
+  native) ;;
+  emulated)
+    i686_skipped="$(tests/wine/runs-32bit.sh --why), so the figures would be the emulator's" ;;
+  *) i686_skipped=$(tests/wine/runs-32bit.sh --why) ;;
+esac
+[ -z "$i686_skipped" ] || echo "== i686: not measured: $i686_skipped" >&2
 
 jobs=$(nproc)
 build() {  # build DIR TARGETS [cmake args...]
@@ -33,9 +53,11 @@ build() {  # build DIR TARGETS [cmake args...]
   cmake --build "$dir" -j "$jobs" --target $targets
 }
 echo "== building" >&2
-build "$native" cell_lookup_bench >&2
+if runs lookup; then build "$native" cell_lookup_bench >&2; fi
 windows_targets="tilemoory floor bench_program tilemoory_bench"
-build "$i686" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
+if [ -z "$i686_skipped" ]; then
+  build "$i686" "$windows_targets" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >&2
+fi
 # With the stand-in libXinerama.so.1 of the monitor-layout rig, which the
 # tree builds with the host's compiler.
 build "$x64" "$windows_targets xinerama_stub" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >&2
@@ -72,13 +94,16 @@ stop_session() { session_stop; }
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 
-echo "== cell lookup (native)" >&2
-if ! "$native/bench/cell_lookup_bench" --benchmark_repetitions="$reps" \
-  --benchmark_color=false 2>"$work/lookup.log" >"$work/lookup.out"; then
-  cat "$work/lookup.log" >&2
-  exit 1
+: >"$work/results-native"
+if runs lookup; then
+  echo "== cell lookup (native)" >&2
+  if ! "$native/bench/cell_lookup_bench" --benchmark_repetitions="$reps" \
+    --benchmark_color=false 2>"$work/lookup.log" >"$work/lookup.out"; then
+    cat "$work/lookup.log" >&2
+    exit 1
+  fi
+  grep '^RESULT' "$work/lookup.out" >"$work/results-native"
 fi
-grep '^RESULT' "$work/lookup.out" >"$work/results-native"
 
 # The desktops of the grid-show rows, in monitor layouts: name|first row|
 # X screen|heads (X coordinates, the primary first)|what the table calls it.
@@ -101,31 +126,39 @@ windows_rows() {  # ARCH TREE
   # Output of a Windows program, its RESULT lines kept.
   keep() { tr -d '\r' | grep '^RESULT' >>"$results"; }
 
-  echo "== $arch: grid rebuild (Wine, 3840x2160)" >&2
-  start_session 3840x2160
-  "$wine" "$program" rebuild $((reps * 3)) | keep
-  stop_session
+  if runs rebuild; then
+    echo "== $arch: grid rebuild (Wine, 3840x2160)" >&2
+    start_session 3840x2160
+    "$wine" "$program" rebuild $((reps * 3)) | keep
+    stop_session
+  fi
 
-  echo "== $arch: drag, start-up, idle (Wine, 1920x1080)" >&2
-  start_session 1920x1080
-  "$wine" "$program" placement $((reps * 3)) | keep
-  for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
-  "$wine" "$program" show $((reps * 2)) | keep
-  "$wine" "$driver" drag "$exe" "$floor" "$reps" | keep
-  "$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep
-  "$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep
-  "$wine" "$driver" count "$exe" "$floor" "$reps" | keep
-  stop_session
+  if runs drag || runs startup || runs show || runs idle || runs count; then
+    echo "== $arch: drag, start-up, idle (Wine, 1920x1080)" >&2
+    start_session 1920x1080
+    if runs drag; then "$wine" "$program" placement $((reps * 3)) | keep; fi
+    if runs startup; then
+      for _ in $(seq "$reps"); do "$wine" "$program" startup | keep; done
+    fi
+    if runs show; then "$wine" "$program" show $((reps * 2)) | keep; fi
+    if runs drag; then "$wine" "$driver" drag "$exe" "$floor" "$reps" | keep; fi
+    if runs startup; then "$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep; fi
+    if runs idle; then "$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep; fi
+    if runs count; then "$wine" "$driver" count "$exe" "$floor" "$reps" | keep; fi
+    stop_session
+  fi
 
   # The same desktops for the program and the floor, one to the largest.
   local line name size heads title
-  while IFS= read -r line; do
-    IFS='|' read -r name _ size heads title <<<"$line"
-    echo "== $arch: grid show (Wine, $title)" >&2
-    start_session "$size" "$heads" </dev/null
-    "$wine" "$driver" show "$exe" "$floor" "$reps" "$name" </dev/null | keep
-    stop_session </dev/null
-  done <<<"$show_desktops"
+  if runs show; then
+    while IFS= read -r line; do
+      IFS='|' read -r name _ size heads title <<<"$line"
+      echo "== $arch: grid show (Wine, $title)" >&2
+      start_session "$size" "$heads" </dev/null
+      "$wine" "$driver" show "$exe" "$floor" "$reps" "$name" </dev/null | keep
+      stop_session </dev/null
+    done <<<"$show_desktops"
+  fi
   growth "$results" >"$work/growth"
   cat "$work/growth" >>"$results"
 
@@ -161,17 +194,7 @@ growth() {  # RESULTS
 
 kb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1024 }'; }
 
-# Only where the kernel runs 32-bit code itself is the i686 build measured:
-# under emulation the figures would be the emulator's, not the program's.
-# Elsewhere the run measures x86_64 alone and says so in the table.
-i686_skipped=""
-case $(tests/wine/runs-32bit.sh 2>/dev/null) in
-  native) windows_rows i686 "$i686" ;;
-  emulated)
-    i686_skipped="$(tests/wine/runs-32bit.sh --why), so the figures would be the emulator's" ;;
-  *) i686_skipped=$(tests/wine/runs-32bit.sh --why) ;;
-esac
-[ -z "$i686_skipped" ] || echo "== i686: not measured: $i686_skipped" >&2
+[ -n "$i686_skipped" ] || windows_rows i686 "$i686"
 windows_rows x86_64 "$x64"
 
 # ------------------------------------------------------------------ table
@@ -246,7 +269,7 @@ lookup_y_3200|7f|GetCelly, 3200 cells|ns|-'
 # One table: the rows against one results file; without targets when the
 # third argument is "no-targets".
 render() {  # ROWS RESULTS [no-targets]
-  echo "$1" | awk -F'|' -v results="$2" -v targets="${3:-targets}" '
+  echo "$1" | awk -F'|' -v results="$2" -v targets="${3:-targets}" -v partial="${families:+1}" '
   function sort(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
   }
@@ -274,6 +297,7 @@ render() {  # ROWS RESULTS [no-targets]
   }
   {
     key = $1; p = stats(key, "product"); f = stats(key, "floor")
+    if (partial && p == "-" && f == "-") next
     ratio = ((key, "product") in m && (key, "floor") in m && m[key, "floor"] > 0) ? m[key, "product"] / m[key, "floor"] : -1
     target = "-"; met = "-"
     if (targets == "no-targets") $5 = "-"
@@ -312,6 +336,10 @@ cat "$table"
 
 # --------------------------------------------------------- docs/PERFORMANCE.md
 
+if [ -n "$families" ]; then
+  echo "docs/PERFORMANCE.md left as it is: only $families measured" >&2
+  exit 0
+fi
 doc=docs/PERFORMANCE.md
 notes=$work/notes
 if [ -f "$doc" ] && grep -q '^## Notes' "$doc"; then

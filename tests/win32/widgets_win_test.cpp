@@ -5,6 +5,7 @@
 
 #include <colordlg.h>
 #include <commctrl.h>
+#include <psapi.h>
 #include <windowsx.h>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,42 @@ TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
   InvalidateRect(hwnd, &part, FALSE);
   UpdateWindow(hwnd);
   check("partial repaint");
+}
+
+SIZE_T WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
+}
+
+// Wine makes a shown window a surface of 4 bytes a pixel, a new one at every
+// showing. A hidden form gives it back at once: kept, it would stand beside
+// the next showing's (the overlay's is as large as the desktop). The form is
+// built as the overlay: layered, a focused text field with its caret, a
+// picture over the whole form.
+TEST_F(WidgetsTest, AHiddenFormGivesBackItsSurface) {
+  constexpr int kWidth = 800, kHeight = 600;
+  tk::Form form(app, "Surface", tk::BorderStyle::None);
+  form.SetAlphaBlend(true, 55);
+  form.SetBounds(0, 0, kWidth, kHeight);
+  form.Add<tk::Control>(tk::ControlKind::Edit, nullptr).SetBounds(10, 10, 80, 23);
+  auto& image = form.Add<tk::Image>(nullptr);
+  image.SetBounds(0, 0, kWidth, kHeight);
+  tk::Bitmap picture(widgets);
+  picture.SetSize(kWidth, kHeight);
+  picture.Rectangle(0, 0, kWidth, kHeight);
+  image.SetPicture(picture);
+  constexpr SIZE_T kSurface = SIZE_T{kWidth} * kHeight * 4;
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(testing::Message() << "showing " << showing);
+    form.Show();
+    ASSERT_TRUE(PumpUntil(widgets, [&] { return GetFocus() != nullptr; }));
+    const SIZE_T shown = WorkingSet();
+    form.Hide();
+    const SIZE_T hidden = WorkingSet();
+    EXPECT_GT(shown, hidden + kSurface * 3 / 4) << "shown " << shown << ", hidden " << hidden;
+  }
 }
 
 TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "toolkit/win32/controls_win.h"
 #include "toolkit/win32/widgetset_win.h"
@@ -23,6 +24,20 @@ BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
 
 void RaiseOwned(HWND owner) {
   EnumThreadWindows(GetCurrentThreadId(), &RaiseIfOwnedBy, reinterpret_cast<LPARAM>(owner));
+}
+
+// Wine caches up to this many window device contexts before it takes an idle
+// one of another window.
+constexpr int kCachedDCs = 64;
+
+// Wine gives a window a new surface at every showing, and the old one lives
+// on in every idle cached device context that drew on it (the form's, its
+// children's, the caret's) until that context is taken again. Taken all at
+// once for the hidden window, they let go of it now: a hidden form holds no
+// surface, and one shown again never has its old surface beside the new.
+void LetGoOfSurface(HWND hidden) {
+  std::deque<WindowDC> taken;
+  for (int i = 0; i < kCachedDCs; ++i) taken.emplace_back(hidden);
 }
 
 }  // namespace
@@ -63,7 +78,9 @@ void FormWindow::SetVisible(bool visible) {
   if (!visible) {
     if (form_.Modal() && !form_.stayOnTop)
       SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool shown = IsWindowVisible(hwnd) != FALSE;
     ShowWindow(hwnd, SW_HIDE);
+    if (shown) LetGoOfSurface(hwnd);
     return;
   }
   ApplyTaskbarStyle();
