@@ -24,8 +24,10 @@ bool IsModifierKey(unsigned vk) {
 
 std::string KeyName(unsigned vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
-  if (vk >= 0x70 && vk <= 0x87) return "F" + std::to_string(vk - 0x70 + 1);
-  if (vk >= 0x60 && vk <= 0x69) return "Num " + std::to_string(vk - 0x60);
+  // Appended, not "F" + number: GCC 12 sees an overlapping copy in the
+  // optimised form of the latter, a false alarm that warnings-as-errors stops.
+  if (vk >= 0x70 && vk <= 0x87) return std::string("F").append(std::to_string(vk - 0x70 + 1));
+  if (vk >= 0x60 && vk <= 0x69) return std::string("Num ").append(std::to_string(vk - 0x60));
   switch (vk) {
     case 0x08: return "Backspace";
     case 0x09: return "Tab";
