@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +95,25 @@ std::string MainModulePath(HANDLE process) {
   char path[MAX_PATH] = {};
   const DWORD n = GetModuleFileNameExA(process, nullptr, path, MAX_PATH);
   return std::string(path, n);
+}
+
+std::vector<std::string> ModulePaths(HANDLE process) {
+  std::vector<HMODULE> modules(256);
+  DWORD needed = 0;
+  while (EnumProcessModules(process, modules.data(),
+                            static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed) &&
+         needed > modules.size() * sizeof(HMODULE))
+    modules.resize(needed / sizeof(HMODULE));
+  modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
+  std::vector<std::string> paths;
+  for (HMODULE module : modules) {
+    char path[MAX_PATH] = {};
+    std::string p(path, GetModuleFileNameExA(process, module, path, MAX_PATH));
+    std::transform(p.begin(), p.end(), p.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    paths.push_back(p);
+  }
+  return paths;
 }
 
 // --------------------------------------------------------------- windows

@@ -88,6 +88,9 @@ class Process {
 
 // The full path the system reports for the process's main module.
 std::string MainModulePath(HANDLE process);
+// The full paths of the modules loaded in the process, lower-cased; empty
+// when it cannot be read.
+std::vector<std::string> ModulePaths(HANDLE process);
 
 // --------------------------------------------------------------- windows
 

@@ -43,12 +43,6 @@ using desk::Slowdown;
 using poll::Ms;
 using wintest::Quoted;
 
-// False where the program under test runs under qemu-user (E2E_EMULATED
-// set): its addresses are not the host's, at which Wine reads and writes
-// another process's memory, so a message whose argument points into the
-// program (a tooltip's text) cannot be read from here.
-inline bool ProgramMemoryReachable() { return std::getenv("E2E_EMULATED") == nullptr; }
-
 // Polls `condition` until it holds or `limit` (times Slowdown) has passed.
 // True when it held. Nothing is taken from this thread's queue, where
 // HeldHotKey looks.
@@ -101,7 +95,6 @@ using desk::RootAt;
 using desk::Screenshot;
 using desk::Taskbar;
 using desk::Title;
-using desk::ToolTipText;
 using desk::TopLevelWindows;
 using desk::ToString;
 using desk::TrackbarThumb;

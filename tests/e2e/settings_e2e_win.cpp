@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "e2e_fixture_win.h"
 
@@ -200,6 +202,41 @@ TEST(SettingsFirstOpening, StandsInFrontOfTheGridShowsTheSettingsAndRegistersAut
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window) && !app.OverlayShowing(); }))
       << "still visible:" << Describe(VisibleTopLevelWindows(app.Pid()));
   EXPECT_FALSE(KeyExists(kSettingsKey)) << "closing stored settings";
+}
+
+// The comctl32 modules loaded in the program.
+std::vector<std::string> CommonControls(const Tilemoory& app) {
+  std::vector<std::string> found;
+  for (const std::string& path : desk::ModulePaths(app.Proc().Handle()))
+    if (path.size() >= 12 && path.compare(path.size() - 12, 12, "comctl32.dll") == 0)
+      found.push_back(path);
+  return found;
+}
+
+// Most days no dialog opens: neither the start nor the grid loads common
+// controls; the dialog brings them, at version 6, which takes the system's
+// current look.
+TEST(SettingsFirstOpening, BringsCommonControls6WhichNeitherTheStartNorTheGridLoads) {
+  CleanRegistry registry;
+  Tilemoory app;
+  ASSERT_TRUE(app.WaitReady());
+  ASSERT_FALSE(desk::ModulePaths(app.Proc().Handle()).empty()) << "the modules cannot be read";
+  const Desktop desktop = ReadDesktop();
+  const Grid grid(12 * desktop.monitors, desktop);
+  ASSERT_TRUE(ShowGridWithHotkey(app, grid.CellPoint(1, 1)));
+  Chord({VK_ESCAPE});
+  ASSERT_TRUE(WaitUntil([&] { return !app.OverlayShowing(); })) << "the grid stayed";
+  EXPECT_EQ(CommonControls(app), std::vector<std::string>{});
+
+  SettingsDialog d;
+  ASSERT_TRUE(OpenSettings(app, d));
+  const std::vector<std::string> loaded = CommonControls(app);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_NE(loaded.front().find("microsoft.windows.common-controls_"), std::string::npos)
+      << loaded.front();
+  EXPECT_NE(loaded.front().find("_6.0."), std::string::npos) << loaded.front();
+  CloseByCloseBox(d.window);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window); }));
 }
 
 class Settings : public SharedProgramTest {

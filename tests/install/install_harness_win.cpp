@@ -48,12 +48,12 @@ int WindowsCreated::Count() {
   return hook_ != nullptr ? CreatedCounts()[hook_] : 0;
 }
 
-ActivationContext::ActivationContext(const std::string& file) {
+ActivationContext::ActivationContext(const std::string& file, const char* resource) {
   ACTCTXA request{};
   request.cbSize = sizeof request;
   request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
   request.lpSource = file.c_str();
-  request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+  request.lpResourceName = resource;
   context_.Reset(CreateActCtxA(&request));
   if (!context_) error_ = GetLastError();
 }

@@ -64,7 +64,9 @@ class WindowsCreated {
 // a manifest it cannot read stops the program from starting at all.
 class ActivationContext {
  public:
-  explicit ActivationContext(const std::string& file);
+  // From the manifest resource `resource` of the program file `file`.
+  explicit ActivationContext(const std::string& file,
+                             const char* resource = CREATEPROCESS_MANIFEST_RESOURCE_ID);
 
   bool Made() const { return static_cast<bool>(context_); }
   DWORD Error() const { return error_; }

@@ -113,16 +113,26 @@ TEST_F(Manifest, RunsAsInvoker) {
   EXPECT_EQ(level->UiAccess, 0u);
 }
 
-TEST_F(Manifest, BindsCommonControls6) {
-  const std::vector<std::wstring> assemblies = context.Assemblies();
-  std::wstring listed;
+bool BindsCommonControls6(const ActivationContext& context, std::string& listed) {
   bool found = false;
-  for (const std::wstring& a : assemblies) {
-    listed += L"\n  " + a;
+  for (const std::wstring& a : context.Assemblies()) {
+    listed += "\n  " + std::string(a.begin(), a.end());
     found = found || (a.rfind(L"Microsoft.Windows.Common-Controls,", 0) == 0 &&
                       a.find(L"version=\"6.") != std::wstring::npos);
   }
-  EXPECT_TRUE(found) << "assemblies in the context:" << std::string(listed.begin(), listed.end());
+  return found;
+}
+
+// The dialogs' controls are common controls 6, from the manifest the program
+// activates where it makes them; the one the loader reads binds none, so a
+// start loads no comctl32.
+TEST_F(Manifest, BindsCommonControls6ForTheControlsAlone) {
+  std::string listed;
+  EXPECT_FALSE(BindsCommonControls6(context, listed)) << "the process binds:" << listed;
+  const ActivationContext controls{kExe, ISOLATIONAWARE_MANIFEST_RESOURCE_ID};
+  ASSERT_TRUE(controls.Made()) << "no common controls manifest: error " << controls.Error();
+  listed.clear();
+  EXPECT_TRUE(BindsCommonControls6(controls, listed)) << "assemblies in the context:" << listed;
 }
 
 }  // namespace

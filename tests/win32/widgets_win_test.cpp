@@ -2,6 +2,7 @@
 // window, and what a window's messages raise on the portable side.
 #include "app/resource_ids.h"
 #include "toolkit/win32/widgetset_win.h"
+#include "toolkit/win32/hint_win.h"
 
 #include <colordlg.h>
 #include <commctrl.h>
@@ -40,6 +41,32 @@ bool Above(HWND upper, HWND lower) {
   for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
     if (h == lower) return true;
   return false;
+}
+
+// The real pointer, through the system's input, at (x, y) on the screen,
+// plus the button events `buttons`.
+void SendPointer(int x, int y, DWORD buttons) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = (x * 65535 + (w - 1) / 2) / (w - 1);
+  in.mi.dy = (y * 65535 + (h - 1) / 2) / (h - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &in, sizeof in);
+}
+
+// Moves the pointer and waits until it is there.
+bool PointerTo(tk::WidgetSet& widgets, int x, int y) {
+  SendPointer(x, y, 0);
+  return PumpUntil(widgets, [x, y] {
+    POINT p{};
+    return GetCursorPos(&p) && p.x == x && p.y == y;
+  });
+}
+
+void ClickLeft(int x, int y) {
+  SendPointer(x, y, MOUSEEVENTF_LEFTDOWN);
+  SendPointer(x, y, MOUSEEVENTF_LEFTUP);
 }
 
 class WidgetsTest : public ::testing::Test {
@@ -434,27 +461,85 @@ TEST_F(WidgetsTest, APressOnAClickThroughFormReachesTheImageOfItsOwnerBelow) {
       << "the windows are not stacked owner, between, click-through";
 
   // Onto (250, 190) on the screen, inside all three, then a click there.
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in[3] = {};
-  for (INPUT& i : in) {
-    i.type = INPUT_MOUSE;
-    i.mi.dx = (250 * 65535 + (w - 1) / 2) / (w - 1);
-    i.mi.dy = (190 * 65535 + (h - 1) / 2) / (h - 1);
-    i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-  in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-  SendInput(1, &in[0], sizeof(INPUT));
-  ASSERT_TRUE(PumpUntil(widgets, [] {
-    POINT p{};
-    return GetCursorPos(&p) && p.x == 250 && p.y == 190;
-  })) << "the pointer did not arrive";
-  SendInput(2, &in[1], sizeof(INPUT));
+  ASSERT_TRUE(PointerTo(widgets, 250, 190)) << "the pointer did not arrive";
+  ClickLeft(250, 190);
 
   EXPECT_TRUE(PumpUntil(widgets, [&] { return got.size() >= 2; }))
       << "the owner's image did not get the click";
   EXPECT_EQ(got, (std::vector<std::string>{"down 150,90", "up 150,90"}));
   EXPECT_NE(GetForegroundWindow(), HwndOf(through)) << "the click activated the click-through form";
+}
+
+// A dialog's window and its controls are made when it first shows, and
+// take all that was set before, in order.
+TEST_F(WidgetsTest, ADialogsWindowWaitsUntilItShowsAndTakesWhatWasSetMeanwhile) {
+  tk::Form dialog(app, "Waiting dialog", tk::BorderStyle::Dialog);
+  dialog.SetBounds(60, 50, 300, 200);
+  auto& bar = dialog.Add<tk::TrackBar>(0, 255, 2, 204);
+  bar.SetBounds(10, 10, 241, 40);
+  bar.SetPosition(100);
+  bar.SetMin(120);
+  auto& box = dialog.Add<tk::CheckBox>();
+  box.SetBounds(10, 60, 150, 20);
+  box.SetText("first");
+  box.SetChecked(true);
+  box.SetText("&Start with Windows");
+  dialog.SetLeft(80);
+  EXPECT_EQ(FindWindowA(kFormClass, "Waiting dialog"), nullptr) << "made before it showed";
+
+  dialog.Show();
+  const HWND window = FindWindowA(kFormClass, "Waiting dialog");
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 80);
+  HWND trackbar = FindWindowExA(window, nullptr, TRACKBAR_CLASSA, nullptr);
+  ASSERT_NE(trackbar, nullptr);
+  EXPECT_EQ(SendMessageA(trackbar, TBM_GETPOS, 0, 0), 120);
+  EXPECT_EQ(SendMessageA(trackbar, TBM_GETRANGEMIN, 0, 0), 120);
+  HWND check = FindWindowExA(window, nullptr, "Button", nullptr);
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  char text[64] = {};
+  GetWindowTextA(check, text, sizeof text);
+  EXPECT_STREQ(text, "&Start with Windows");
+}
+
+// A hint shows in the program's own box once the pointer rests on its
+// control: below the pointer, above the topmost form, in the system's
+// tooltip colours; a press takes it away.
+TEST_F(WidgetsTest, AHintShowsWhereThePointerRestsAndGoesAtAPress) {
+  tk::Form form(app, "Hinted", tk::BorderStyle::None);
+  form.SetBounds(100, 100, 400, 300);
+  auto& image = form.Add<tk::Image>(nullptr);
+  image.SetBounds(0, 0, 400, 300);
+  image.SetHint("Active window: Untitled - Notepad");
+  form.Show();
+  SetWindowPos(HwndOf(form), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(PointerTo(widgets, 250, 190)) << "the pointer did not arrive";
+  const auto shown = [] {
+    HWND box = FindWindowA(kHintClass, nullptr);
+    return box != nullptr && IsWindowVisible(box) ? box : nullptr;
+  };
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return shown() != nullptr; })) << "no hint showed";
+  const HWND box = shown();
+  char text[64] = {};
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "Active window: Untitled - Notepad");
+  RECT r{};
+  GetWindowRect(box, &r);
+  EXPECT_GT(r.top, 190) << "not below the pointer";
+  EXPECT_TRUE(Above(box, HwndOf(form))) << "under the topmost form";
+  const WindowDC screen(nullptr);
+  EXPECT_EQ(GetPixel(screen.Get(), r.left + 2, r.bottom - 2), GetSysColor(COLOR_INFOBK));
+  EXPECT_NE(GetForegroundWindow(), box);
+
+  ClickLeft(250, 190);
+  EXPECT_TRUE(PumpUntil(widgets, [&] { return !IsWindowVisible(box); })) << "the press left it";
 }
 
 // The overlay's tracker makes the shown overlay topmost, activating it, while

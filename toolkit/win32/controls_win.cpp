@@ -7,6 +7,7 @@
 
 #include "toolkit/win32/bitmap_win.h"
 #include "toolkit/win32/form_win.h"
+#include "toolkit/win32/hint_win.h"
 #include "toolkit/win32/widgetset_win.h"
 
 namespace tmy::win32 {
@@ -231,11 +232,14 @@ class IconWindow final : public ControlWindow {
 
 // ---- The system's controls --------------------------------------------------
 
+// The system's plain text field: the program's only one is the overlay's,
+// which the grid hides, and common controls 6 would load comctl32 at every
+// start for it.
 class EditWindow final : public ControlWindow {
  public:
   EditWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
-    MakeSystem("EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    MakePlain("EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   }
 };
 
@@ -406,13 +410,6 @@ ControlWindow::ControlWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Cont
 }
 
 ControlWindow::~ControlWindow() {
-  if (hasTool_ && Hwnd() != nullptr && IsWindow(tooltip_)) {
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.hwnd = GetParent(Hwnd());
-    tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
-    SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  }
   form_.Unregister(control_);
   // The window goes before the font and the brush it draws with.
   Destroy();
@@ -428,6 +425,11 @@ void ControlWindow::MakeOwn(DWORD extraStyle) {
 }
 
 void ControlWindow::MakeSystem(const char* className, DWORD extraStyle, DWORD extraExStyle) {
+  const CommonControls look;
+  MakePlain(className, extraStyle, extraExStyle);
+}
+
+void ControlWindow::MakePlain(const char* className, DWORD extraStyle, DWORD extraExStyle) {
   CreateSystem(className, kChildExStyle | extraExStyle, kChildStyle | extraStyle,
                form_.ContainerFor(control_.Parent()), nullptr);
   SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -449,24 +451,8 @@ void ControlWindow::SetText(const std::string& text) {
   InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-void ControlWindow::SetHint(const std::string& hint) {
-  if (tooltip_ == nullptr) tooltip_ = form_.Tooltip();
-  if (tooltip_ == nullptr || Hwnd() == nullptr) return;
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(Hwnd());
-  tool.uId = reinterpret_cast<UINT_PTR>(Hwnd());
-  tool.lpszText = const_cast<char*>(hint.c_str());  // the tooltip keeps a copy
-  if (hint.empty()) {
-    if (hasTool_) SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    hasTool_ = false;
-  } else if (hasTool_) {
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-  } else {
-    hasTool_ = SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-  }
-}
+// The hint box reads the portable control's hint when it shows.
+void ControlWindow::SetHint(const std::string&) { Widgets().Hint().Changed(Hwnd()); }
 
 // The focus moves within the active form only: focusing a control of another
 // form would activate that form, taking the front from a dialog. A form gives
@@ -584,6 +570,75 @@ bool RouteToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       break;
   }
   return true;
+}
+
+// ---- A control whose form's window waits ------------------------------------
+
+DeferredControl::DeferredControl(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
+    : widgets_(widgets), form_(form), control_(control) {
+  form_.Defer(*this);
+}
+
+DeferredControl::~DeferredControl() {
+  if (!window_) form_.Forget(*this);
+}
+
+void DeferredControl::Make() {
+  window_ = MakeControl(widgets_, form_, control_);
+  for (const auto& call : asked_) call(*window_);
+  asked_.clear();
+}
+
+void DeferredControl::Do(std::function<void(tk::ControlPeer&)> call) {
+  if (window_)
+    call(*window_);
+  else
+    asked_.push_back(std::move(call));
+}
+
+void DeferredControl::SetBounds(int left, int top, int width, int height) {
+  Do([=](tk::ControlPeer& p) { p.SetBounds(left, top, width, height); });
+}
+void DeferredControl::SetVisible(bool visible) {
+  Do([=](tk::ControlPeer& p) { p.SetVisible(visible); });
+}
+void DeferredControl::SetText(const std::string& text) {
+  Do([=](tk::ControlPeer& p) { p.SetText(text); });
+}
+void DeferredControl::SetHint(const std::string& hint) {
+  Do([=](tk::ControlPeer& p) { p.SetHint(hint); });
+}
+// A form without a window is not active: its window gives the active control
+// the focus when it is activated.
+void DeferredControl::SetFocus() {
+  if (window_) window_->SetFocus();
+}
+void DeferredControl::SetRange(int min, int max, int lineSize) {
+  Do([=](tk::ControlPeer& p) { p.SetRange(min, max, lineSize); });
+}
+void DeferredControl::SetPosition(int position) {
+  Do([=](tk::ControlPeer& p) { p.SetPosition(position); });
+}
+void DeferredControl::SetChecked(bool checked) {
+  Do([=](tk::ControlPeer& p) { p.SetChecked(checked); });
+}
+void DeferredControl::SetColour(Colour colour) {
+  Do([=](tk::ControlPeer& p) { p.SetColour(colour); });
+}
+void DeferredControl::SetHotKey(unsigned value) {
+  Do([=](tk::ControlPeer& p) { p.SetHotKey(value); });
+}
+// Kept as a copy: the bitmap may change or go before the window is made.
+void DeferredControl::SetPicture(const tk::BitmapPeer& picture) {
+  if (window_) {
+    window_->SetPicture(picture);
+    return;
+  }
+  std::shared_ptr<const tk::BitmapPeer> copy = picture.Clone();
+  Do([copy](tk::ControlPeer& p) { p.SetPicture(*copy); });
+}
+void DeferredControl::ClearPicture() {
+  Do([](tk::ControlPeer& p) { p.ClearPicture(); });
 }
 
 }  // namespace tmy::win32

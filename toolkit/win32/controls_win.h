@@ -5,8 +5,10 @@
 // cursor) are read when they are used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/controls.h"
 #include "toolkit/win32/window_win.h"
@@ -32,6 +34,9 @@ class ControlWindow : public Window, public tk::ControlPeer {
   void SetPicture(const tk::BitmapPeer&) override {}
   void ClearPicture() override {}
 
+  // The portable control's hint, which the program's hint box shows.
+  const std::string& Hint() const { return control_.Hint(); }
+
   // What a container window passes on to the control a notification is about.
   virtual void OnCommand(WORD) {}
   virtual void OnScroll() {}
@@ -43,7 +48,10 @@ class ControlWindow : public Window, public tk::ControlPeer {
   // Each kind makes its window with one of these, in its container (the
   // parent control's window, else the form's), stacked above earlier ones.
   void MakeOwn(DWORD extraStyle = 0);
+  // A system control of common controls 6 (see CommonControls).
   void MakeSystem(const char* className, DWORD extraStyle, DWORD extraExStyle = 0);
+  // The system's plain control of the class, which needs no comctl32.
+  void MakePlain(const char* className, DWORD extraStyle, DWORD extraExStyle = 0);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // What a kind of the backend's own class shows.
   virtual void PaintContent(HDC, const RECT&) {}
@@ -67,13 +75,46 @@ class ControlWindow : public Window, public tk::ControlPeer {
   GdiObject<HFONT> font_;
   tk::FontSpec fontSpec_;
   HFONT fontHanded_ = nullptr;
-  // The form's tooltip, once the control has had a hint.
-  HWND tooltip_ = nullptr;
-  bool hasTool_ = false;
 };
 
 std::unique_ptr<ControlWindow> MakeControl(Win32WidgetSet& widgets, FormWindow& form,
                                            tk::Control& control);
+
+// A control of a form whose window is not made yet (see FormWindow): what the
+// portable control asks is kept, in order, and done on the control's window
+// once the form makes its own; from then on it is passed straight through.
+class DeferredControl final : public tk::ControlPeer {
+ public:
+  DeferredControl(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control);
+  ~DeferredControl() override;
+  DeferredControl(const DeferredControl&) = delete;
+  DeferredControl& operator=(const DeferredControl&) = delete;
+
+  // Makes the control's window and does what was asked of it meanwhile.
+  void Make();
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  void SetText(const std::string& text) override;
+  void SetHint(const std::string& hint) override;
+  void SetFocus() override;
+  void SetRange(int min, int max, int lineSize) override;
+  void SetPosition(int position) override;
+  void SetChecked(bool checked) override;
+  void SetColour(Colour colour) override;
+  void SetHotKey(unsigned value) override;
+  void SetPicture(const tk::BitmapPeer& picture) override;
+  void ClearPicture() override;
+
+ private:
+  void Do(std::function<void(tk::ControlPeer&)> call);
+
+  Win32WidgetSet& widgets_;
+  FormWindow& form_;
+  tk::Control& control_;
+  std::unique_ptr<ControlWindow> window_;
+  std::vector<std::function<void(tk::ControlPeer&)>> asked_;
+};
 
 // Passes a notification a container (form or panel) receives about one of
 // its child controls on to that control. False when it is no such message.

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "toolkit/win32/controls_win.h"
+#include "toolkit/win32/hint_win.h"
 #include "toolkit/win32/widgetset_win.h"
 
 namespace tmy::win32 {
@@ -51,12 +53,29 @@ HWND FormWindow::EnsureWindow() {
   const DWORD exStyle = dialog ? 0 : WS_EX_TOOLWINDOW;
   Create(kFormClass, exStyle, style, form_.Caption().c_str(),
          dialog ? nullptr : Widgets().OwnerWindow(), nullptr);
+  if (Hwnd() != nullptr && !made_) {
+    const bool waited = Waits();
+    made_ = true;
+    if (waited) TakeWaitingState();
+  }
   return Hwnd();
+}
+
+void FormWindow::TakeWaitingState() {
+  SetBounds(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+  if (form_.AlphaBlend()) SetAlpha(true, static_cast<std::uint8_t>(form_.AlphaBlendValue()));
+  if (!form_.Enabled()) EnableWindow(Hwnd(), FALSE);
+  for (DeferredControl* control : std::exchange(waiting_, {})) control->Make();
+}
+
+void FormWindow::Forget(DeferredControl& control) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &control), waiting_.end());
 }
 
 WindowHandle FormWindow::Handle() { return reinterpret_cast<WindowHandle>(EnsureWindow()); }
 
 void FormWindow::SetBounds(int left, int top, int width, int height) {
+  if (Waits()) return;
   HWND hwnd = EnsureWindow();
   RECT outer{0, 0, std::max(width, 0), std::max(height, 0)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
@@ -74,11 +93,13 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
 // is topmost) until it is hidden. Whether it shows modally, the application
 // says: it keeps the form modal until the form has hidden.
 void FormWindow::SetVisible(bool visible) {
+  if (!visible && Waits()) return;
   HWND hwnd = EnsureWindow();
   if (!visible) {
     if (form_.Modal() && !form_.stayOnTop)
       SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool shown = IsWindowVisible(hwnd) != FALSE;
+    Widgets().Hint().Cancel();
     ShowWindow(hwnd, SW_HIDE);
     if (shown) LetGoOfSurface(hwnd);
     return;
@@ -101,7 +122,9 @@ void FormWindow::SetVisible(bool visible) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void FormWindow::SetEnabled(bool enabled) { EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE); }
+void FormWindow::SetEnabled(bool enabled) {
+  if (!Waits()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
+}
 
 // The window of another form that shows modally, or null.
 HWND FormWindow::OtherModal() const {
@@ -124,10 +147,11 @@ int FormWindow::ShowCommand(bool activate) const {
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-  SetWindowTextA(EnsureWindow(), caption.c_str());
+  if (!Waits()) SetWindowTextA(EnsureWindow(), caption.c_str());
 }
 
 void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
+  if (Waits()) return;
   HWND hwnd = EnsureWindow();
   const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
   if (enabled) {
@@ -141,6 +165,7 @@ void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
 }
 
 void FormWindow::SetWindowState(tk::WindowState state) {
+  if (Waits()) return;  // taken when shown
   HWND hwnd = EnsureWindow();
   if (!IsWindowVisible(hwnd)) return;  // taken when shown
   switch (state) {
@@ -152,7 +177,7 @@ void FormWindow::SetWindowState(tk::WindowState state) {
 
 void FormWindow::SetShowInTaskbar(bool show) {
   showInTaskbar_ = show;
-  ApplyTaskbarStyle();
+  if (!Waits()) ApplyTaskbarStyle();
 }
 
 // A dialog has a taskbar button unless told otherwise; the application's
@@ -193,9 +218,12 @@ void FormWindow::Centre() {
   SetWindowPos(Hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FormWindow::BringToFront() { SetForegroundWindow(EnsureWindow()); }
+void FormWindow::BringToFront() {
+  if (!Waits()) SetForegroundWindow(EnsureWindow());
+}
 
 std::unique_ptr<tk::ControlPeer> FormWindow::CreateControl(tk::Control& control) {
+  if (Waits()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
   EnsureWindow();
   return MakeControl(Widgets(), *this, control);
 }
@@ -206,18 +234,6 @@ HWND FormWindow::ContainerFor(const tk::Control* parent) {
     if (it != controls_.end() && it->second->Hwnd() != nullptr) return it->second->Hwnd();
   }
   return EnsureWindow();
-}
-
-HWND FormWindow::Tooltip() {
-  if (tooltip_ == nullptr || !IsWindow(tooltip_)) {
-    Win32WidgetSet::LoadCommonControls();
-    // Always shown, also while the form is not the active window.
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, EnsureWindow(), nullptr,
-                               Widgets().Instance(), nullptr);
-  }
-  return tooltip_;
 }
 
 LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,8 +1,8 @@
 // A form: a top-level window of the backend's form class. Width and Height
 // are the client size; Left and Top place the outer window. The window is
-// made on first need, because the portable form sets its border only after
-// its peer exists, and properties such as the colour, "stay on top" and
-// "centred" are read when they matter (painting, showing).
+// made on first need, a dialog's only when it is shown or its handle is asked
+// for; properties such as the colour, "stay on top" and "centred" are read
+// when they matter (painting, showing).
 #pragma once
 
 #include <map>
@@ -16,6 +16,7 @@
 namespace tmy::win32 {
 
 class ControlWindow;
+class DeferredControl;
 
 class FormWindow final : public Window, public tk::FormPeer {
  public:
@@ -41,15 +42,21 @@ class FormWindow final : public Window, public tk::FormPeer {
     controls_[&control] = &window;
   }
   void Unregister(const tk::Control& control) { controls_.erase(&control); }
-  // The form's tooltip, made on first use. The form's window owns it and
-  // destroys it with itself.
-  HWND Tooltip();
+  // The controls made while the window waits, in order; made with it.
+  void Defer(DeferredControl& control) { waiting_.push_back(&control); }
+  void Forget(DeferredControl& control);
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HWND EnsureWindow();
+  // A dialog's window, with its controls, is made when it is first needed
+  // (shown, or its handle asked for): most starts never open one, and the
+  // portable form holds all it was told meanwhile.
+  bool Waits() const { return !made_ && form_.Border() == tk::BorderStyle::Dialog; }
+  // What the portable form was told while its window waited.
+  void TakeWaitingState();
   void ApplyTaskbarStyle();
   HWND OtherModal() const;
   void Centre();
@@ -62,7 +69,8 @@ class FormWindow final : public Window, public tk::FormPeer {
 
   tk::Form& form_;
   std::map<const tk::Control*, ControlWindow*> controls_;
-  HWND tooltip_ = nullptr;
+  std::vector<DeferredControl*> waiting_;
+  bool made_ = false;
   bool showInTaskbar_ = true;
   BrushCache background_;
 };

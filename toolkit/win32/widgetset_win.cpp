@@ -5,6 +5,7 @@
 
 #include "toolkit/win32/bitmap_win.h"
 #include "toolkit/win32/form_win.h"
+#include "toolkit/win32/hint_win.h"
 #include "toolkit/win32/tray_win.h"
 #include "toolkit/win32/window_win.h"
 
@@ -85,7 +86,10 @@ void RegisterClasses(HINSTANCE instance, HICON icon) {
   const struct {
     const char* name;
     HICON icon;
-  } classes[] = {{kFormClass, icon}, {kControlClass, nullptr}, {kHiddenClass, nullptr}};
+  } classes[] = {{kFormClass, icon},
+                 {kControlClass, nullptr},
+                 {kHiddenClass, nullptr},
+                 {kHintClass, nullptr}};
   for (const auto& c : classes) {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof(existing);
@@ -116,6 +120,7 @@ Win32WidgetSet::Win32WidgetSet(HINSTANCE instance, int iconId)
   RegisterClasses(instance, icon_);
   timersAndCalls_ = std::make_unique<TimersAndCallsWindow>(*this);
   ownerWindow_ = std::make_unique<HiddenOwnerWindow>(*this);
+  hint_ = std::make_unique<HintWindow>(*this);
 }
 
 Win32WidgetSet::~Win32WidgetSet() = default;
@@ -150,6 +155,7 @@ void Win32WidgetSet::HandleMessage() {
 void Win32WidgetSet::Deliver(MSG& msg) {
   // WM_QUIT ends nothing by itself: the application's terminated flag does.
   if (msg.message == WM_QUIT) return;
+  hint_->See(msg);
   if (HandleDialogKey(msg)) return;
   // A box of the system's is a dialog whose own loop this one can stand in
   // for (a tracking tick lets messages through under the monitor warning):
@@ -204,6 +210,7 @@ HWND Win32WidgetSet::BoxOwner(tk::Form* owner) {
 int Win32WidgetSet::MessageBox(tk::Form* owner, const std::string& text,
                                const std::string& caption, unsigned flags) {
   const std::string shown = caption.empty() ? ApplicationTitle() : caption;
+  const CommonControls look;
   return MessageBoxA(BoxOwner(owner), WithCrLf(text).c_str(), shown.c_str(),
                      flags | MB_TOPMOST | MB_SETFOREGROUND);
 }
@@ -233,11 +240,30 @@ std::string Win32WidgetSet::ApplicationTitle() const {
   return name;
 }
 
-// Loaded when the first system control or tooltip is made, not imported:
-// under Wine, loading comctl32 with its theming takes about as long as the
-// whole rest of the way to the tray icon, and the tray form needs none of it.
-// Through the manifest's activation context this is common controls 6.
-void Win32WidgetSet::LoadCommonControls() {
+namespace {
+
+// Made once, from the program file's resource; none in a program without it
+// (a test program), whose controls are then those its own manifest binds.
+const UniqueActCtx& CommonControlsContext() {
+  static const UniqueActCtx context = [] {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    ACTCTXA request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = length > 0 && length < MAX_PATH ? path : nullptr;
+    request.hModule = GetModuleHandleA(nullptr);
+    request.lpResourceName = ISOLATIONAWARE_MANIFEST_RESOURCE_ID;
+    return UniqueActCtx(CreateActCtxA(&request));
+  }();
+  return context;
+}
+
+// Loaded when the first system control or box is made, not
+// imported: under Wine, loading comctl32 with its theming takes about as
+// long as the whole rest of the way to the tray icon. Loaded inside the
+// context, it is common controls 6.
+void LoadCommonControls() {
   static const bool loaded = [] {
     using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     const HMODULE comctl = LoadLibraryA("comctl32.dll");
@@ -247,10 +273,22 @@ void Win32WidgetSet::LoadCommonControls() {
     if (init == nullptr) return false;
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_BAR_CLASSES | ICC_HOTKEY_CLASS;  // trackbar, tooltips, hotkey field
+    icc.dwICC = ICC_BAR_CLASSES | ICC_HOTKEY_CLASS;  // trackbar, hotkey field
     return init(&icc) != FALSE;
   }();
   (void)loaded;
+}
+
+}  // namespace
+
+CommonControls::CommonControls() {
+  if (const UniqueActCtx& context = CommonControlsContext())
+    active_ = ActivateActCtx(context.Get(), &cookie_) != FALSE;
+  LoadCommonControls();
+}
+
+CommonControls::~CommonControls() {
+  if (active_) DeactivateActCtx(0, cookie_);
 }
 
 // comdlg32 is loaded when the chooser first opens: under Wine it brings the
@@ -268,6 +306,7 @@ bool Win32WidgetSet::ChooseColour(tk::Form* owner, Colour initial, Colour& chose
   cc.rgbResult = ToColorRef(initial);
   cc.lpCustColors = customColours_.data();
   cc.Flags = CC_FULLOPEN | CC_RGBINIT;
+  const CommonControls look;
   if (!chooseColor(&cc)) return false;
   chosen = static_cast<Colour>(cc.rgbResult & 0xFFFFFF);
   return true;

@@ -24,9 +24,29 @@ namespace tmy::win32 {
 
 class TimersAndCallsWindow;
 class HiddenOwnerWindow;
+class HintWindow;
 
 // A window of the system's dialog class: a message box or the colour chooser.
 bool IsSystemBox(HWND window);
+
+// While one lives, the windows of system classes this thread makes (a
+// control, a box of the system's) are common controls 6, with the
+// system's current look, when the program file carries their manifest as
+// resource ISOLATIONAWARE_MANIFEST_RESOURCE_ID; comctl32 is loaded with the
+// first. The program's own manifest binds no common controls, so neither a
+// start nor the grid loads any: under Wine that is comctl32 with its theming
+// and its tooltip icons, about 3 MB, for a text field the grid hides.
+class CommonControls {
+ public:
+  CommonControls();
+  ~CommonControls();
+  CommonControls(const CommonControls&) = delete;
+  CommonControls& operator=(const CommonControls&) = delete;
+
+ private:
+  ULONG_PTR cookie_ = 0;
+  bool active_ = false;
+};
 
 class Win32WidgetSet : public tk::WidgetSet {
  public:
@@ -53,9 +73,6 @@ class Win32WidgetSet : public tk::WidgetSet {
   bool ChooseColour(tk::Form* owner, Colour initial, Colour& chosen) override;
   void CloseSystemBoxes() override;
   tk::Form* ActiveForm() override;
-  // Before the first window of a system class (edit, button, trackbar,
-  // tooltip) is made.
-  static void LoadCommonControls();
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   // The title a message box without a caption of its own shows.
   std::string ApplicationTitle() const;
@@ -73,6 +90,8 @@ class Win32WidgetSet : public tk::WidgetSet {
   // The owner of the forms that must have no taskbar button: a shell shows a
   // button for a visible top-level window only when it has no owner.
   HWND OwnerWindow() const;
+  // The box that shows the controls' hints.
+  HintWindow& Hint() const { return *hint_; }
   UINT_PTR AddTimer(tk::Timer& timer);
   void RemoveTimer(UINT_PTR id);
   void Tick(UINT_PTR id);
@@ -89,6 +108,7 @@ class Win32WidgetSet : public tk::WidgetSet {
   std::string title_;
   std::unique_ptr<TimersAndCallsWindow> timersAndCalls_;
   std::unique_ptr<HiddenOwnerWindow> ownerWindow_;
+  std::unique_ptr<HintWindow> hint_;
   std::map<UINT_PTR, tk::Timer*> timers_;
   QueuedCalls queuedCalls_;
   UINT_PTR nextTimerId_ = 1;

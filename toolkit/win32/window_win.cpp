@@ -54,7 +54,6 @@ bool Window::Create(const char* className, DWORD exStyle, DWORD style, const cha
 
 bool Window::CreateSystem(const char* className, DWORD exStyle, DWORD style, HWND parent,
                           HMENU id) {
-  Win32WidgetSet::LoadCommonControls();
   HWND hwnd = CreateWindowExA(exStyle, className, "", style, 0, 0, 0, 0, parent, id,
                               widgets_.Instance(), nullptr);
   if (hwnd == nullptr) return false;

@@ -31,7 +31,6 @@ class Layouts : public SharedProgramTest {
   void SetUp() override {
     SharedProgramTest::SetUp();
     if (HasFatalFailure()) return;
-    // A short title: the hint's tooltip hands back 80 characters at most.
     static int opened = 0;
     notepad_ = std::make_unique<Notepad>("layouts" + std::to_string(++opened));
     ASSERT_TRUE(notepad_->Ready()) << "notepad did not open";
@@ -115,8 +114,6 @@ class Layouts : public SharedProgramTest {
     ASSERT_TRUE(WaitForTick(App()));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay; }))
         << "the tracking tick did not raise the grid";
-    // Where the hint cannot be read, the drags that follow show the target.
-    if (!ProgramMemoryReachable()) return;
     // The activation sets the hint when the program gets to it, which may be
     // after the grid is in front.
     std::optional<std::string> shown;

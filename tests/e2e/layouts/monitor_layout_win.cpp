@@ -1,7 +1,5 @@
 #include "monitor_layout_win.h"
 
-#include <commctrl.h>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -88,15 +86,27 @@ Desktop DesktopOf(const Geometry& g) {
   return {ToRect(g.virtualScreen), ToRect(g.workArea), static_cast<int>(g.monitors.size())};
 }
 
+// As a person reads it: the pointer comes to rest on the grid (moved there,
+// or by a pixel when it is there already, so that the grid sees it arrive),
+// and the hint box shows; its title is the text it shows.
 std::optional<std::string> OverlayHint(HWND overlay) {
-  for (HWND tip : TopLevelWindows(ProcessOf(overlay))) {
-    // With common controls 6 the class name may carry a version prefix.
-    if (ClassOf(tip).find(TOOLTIPS_CLASSA) == std::string::npos ||
-        GetWindow(tip, GW_OWNER) != overlay)
-      continue;
-    if (auto hint = ToolTipText(tip)) return hint;
-  }
-  return std::nullopt;
+  const Rect grid = WindowRect(overlay);
+  POINT p{};
+  GetCursorPos(&p);
+  const bool inside = p.x >= grid.left && p.x < grid.left + grid.width && p.y >= grid.top &&
+                      p.y < grid.top + grid.height;
+  MoveMouse(inside ? POINT{p.x > grid.left ? p.x - 1 : p.x + 1, p.y}
+                   : POINT{grid.left + grid.width / 2, grid.top + grid.height / 2});
+  HWND box = nullptr;
+  if (!WaitUntil([&] {
+        box = FindTopLevel(ProcessOf(overlay), [&](HWND h) {
+          return ClassOf(h) == "TilemooryHint" && IsWindowVisible(h) &&
+                 GetWindow(h, GW_OWNER) == overlay;
+        });
+        return box != nullptr;
+      }))
+    return std::nullopt;
+  return Title(box);
 }
 
 }  // namespace e2e::layouts

@@ -42,7 +42,8 @@ std::string Describe(const std::vector<RECT>& rects);
 Desktop DesktopOf(const Geometry& g);
 
 // The hint of the overlay's grid ("Active window: " and the target's
-// title), read from the tooltip the overlay owns; nullopt if there is none.
+// title), read from the hint box the overlay owns once the pointer rests on
+// the grid; nullopt if none shows.
 std::optional<std::string> OverlayHint(HWND overlay);
 
 }  // namespace e2e::layouts
