@@ -262,11 +262,16 @@ void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
 }
 
 // The placed window, not the hidden overlay, is brought to the front after
-// the restore, so that the next key goes to it.
+// the restore, so that the next key goes to it. A quick Alt+W can show the
+// grid again while the restore lets messages through; that showing, and the
+// drag begun on it, keep the keyboard and LiveMove, or the grid would stand
+// there ignoring its keys and its pointer.
 void TForm1::FinishPlacement() {
   if (!p_.wm.IsWindowVisible(p_.TargetWindow)) return;
   p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
+  const unsigned showing = showings_;
   App().ProcessMessages();
+  if (showings_ != showing) return;
   ReturnToTarget();
   EndPlacement();
   RisiMrezo();
@@ -278,6 +283,7 @@ void TForm1::FinishPlacement() {
 // neither the box's closing nor the tracking tick's topmost step, which
 // activate the overlay again, comes back here.
 void TForm1::FormShow() {
+  ++showings_;
   if (p_.MonitorsDiffer) App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
 }
 

@@ -102,7 +102,8 @@ class TForm1 : public tk::Form {
   void PlaceKeyCells();
   // After a placement: the target's show state restored, the target taking
   // the keyboard, the placement ended and the grid rebuilt; nothing when the
-  // target is gone.
+  // target is gone, and only the restore when the grid was shown again
+  // while the restore let messages through.
   void FinishPlacement();
   void CancelDrag();
   // The window that was in front before the grid takes the keyboard again.
@@ -118,6 +119,9 @@ class TForm1 : public tk::Form {
   bool buttonHeld_ = false;
   // The undo history's length before the held button's press.
   int pressUndoIndex_ = 0;
+  // Counts the overlay's showings, so that a release can tell whether the
+  // grid was shown again while it let messages through.
+  unsigned showings_ = 0;
 };
 
 // Reads the two hotkeys from the settings key into the program's variables;

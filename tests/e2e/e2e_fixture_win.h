@@ -105,7 +105,14 @@ class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
 // Shows the grid with Alt+W and waits until it is in front at `where` and
 // a tracking tick has made it topmost, so that no later tick changes the
 // order of the windows under a test's hands.
+//
+// The grid must be hidden first: a release the program has not yet handled
+// leaves the last showing on screen a moment longer, and that showing would
+// pass for the new one, so the test's next input would land while the
+// program is still hiding it.
 inline ::testing::AssertionResult ShowGridWithHotkey(Tilemoory& app, POINT where) {
+  if (!WaitUntil([&] { return !app.OverlayShowing(); }))
+    return ::testing::AssertionFailure() << "the grid still shows from before Alt+W";
   Tilemoory::PressShowGrid();
   if (WaitUntil([&] {
         return app.OverlayShowing() && RootAt(where) == app.Overlay() && IsTopmost(app.Overlay());

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
+#include "tray/uStart.h"
 
 namespace tmy::testing {
 namespace {
@@ -196,6 +197,28 @@ TEST_F(DragTest, AMoveDeliveredDuringTheReleasePlacesNothing) {
   Tabla().DoMouseUp(MouseButton::Left, 200, 50);
   EXPECT_EQ(NotepadRect(), released);
   EXPECT_EQ(Count("MoveWindow"), 1);
+}
+
+// A quick user shows the grid again with Alt+W, and presses on it, while the
+// release's own message processing still runs. That showing keeps the
+// keyboard and its drag once the release is done: moves place the target,
+// and Esc cancels the drag and hides the grid.
+TEST_F(DragTest, TheGridShownAgainDuringTheReleaseKeepsTheKeyboardAndItsDrag) {
+  Tabla().DoMouseDown(MouseButton::Left, 330, 100);
+  Tabla().DoMouseMove(200, 50);
+  const Rect placed = NotepadRect();
+  widgets.Post([this] { program.fStart->ToggleGrid(true); });
+  widgets.Post([this] { Tabla().DoMouseDown(MouseButton::Left, 1000, 200); });
+  Tabla().DoMouseUp(MouseButton::Left, 200, 50);
+
+  ASSERT_TRUE(program.Form1->Showing());
+  EXPECT_EQ(desktop.GetForegroundWindow(), program.Form1->Handle());
+  Tabla().DoMouseMove(1400, 400);
+  EXPECT_EQ(NotepadRect(), (Rect{960, 173, 1440, 433}));
+  EXPECT_TRUE(program.Form1->DoKeyDown(tk::kVkEscape, 0));
+  EXPECT_FALSE(program.Form1->Showing());
+  EXPECT_EQ(NotepadRect(), placed);
+  EXPECT_EQ(desktop.GetForegroundWindow(), notepad);
 }
 
 // A window of Windows 10 and later: its rectangle takes in invisible resize
