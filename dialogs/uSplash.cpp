@@ -14,6 +14,9 @@ TSplash::TSplash(tk::Application& app, Program&)
   colour = forms::kDark;
   stayOnTop = true;
   centred = true;
+  // It takes no keyboard: a start at logon comes while the user types
+  // elsewhere.
+  activateOnShow = false;
   SetBounds(0, 0, kClientWidth, kClientHeight);
 
   forms::PlaceControl(Panel1, kPanel1);
