@@ -245,6 +245,8 @@ idle_cpu|5|Idle: CPU time over '"$idle_seconds"' s, overlay hidden; floor: bare 
 exe|6a|Footprint: stripped exe|KB|a400
 working_set|6c|Footprint: peak working set after a drag|MB|r1.3
 working_set_start|6c.i|peak working set after start-up, before any drag|MB|-
+working_set_picture|6c.ii|peak working set after a drag; floor: the bare window of row 1d, which also keeps the grid picture the program must|MB|r1.1
+working_set_start_picture|6c.iii|the same, after start-up, before any drag|MB|r1.2
 '"$show_rows"'show_growth_pixels|8d|Growth of the show from one 1920 x 1080 monitor to two 3840 x 2160 (8x the pixels): median on the largest over median on the smallest, until the pixels are on screen|x|r1.0
 show_growth_ready|8d.i|the same, until the first drag step can run|x|r1.0
 show_growth_first_pixels|8d.ii|the same, the first show after start-up, pixels|x|r1.0

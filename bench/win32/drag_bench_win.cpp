@@ -209,7 +209,7 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Samples product, productLatency, productFrameLatency, productWs, productStartWs;
   Samples bare, bareLatency;
   Samples input, inputLatency, inputWs, inputStartWs;
-  Samples framed, framedCpu;
+  Samples framed, framedCpu, framedWs, framedStartWs;
   std::map<std::string, Samples> productCpu, inputCpu;
   const auto append = [](Samples& to, const Samples& from) {
     to.insert(to.end(), from.begin(), from.end());
@@ -241,6 +241,8 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
     const DragRun f = Attempt("floor with frame", target, [&] { return floorDrag("frame"); });
     Resent("floor with frame", f.figures);
     framed.push_back(f.figures.perMove);
+    framedStartWs.push_back(f.startWs);
+    framedWs.push_back(f.endWs);
     if (const auto own = f.cpuPerMove.find("program"); own != f.cpuPerMove.end())
       framedCpu.push_back(own->second);
   }
@@ -266,6 +268,10 @@ int Drag(const std::string& tilemoory, const std::string& floor, int reps) {
   Print("working_set", "floor", inputWs);
   Print("working_set_start", "product", productStartWs);
   Print("working_set_start", "floor", inputStartWs);
+  Print("working_set_picture", "product", productWs);
+  Print("working_set_picture", "floor", framedWs);
+  Print("working_set_start_picture", "product", productStartWs);
+  Print("working_set_start_picture", "floor", framedStartWs);
   return 0;
 }
 

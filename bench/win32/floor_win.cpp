@@ -16,7 +16,10 @@
 //                                      layered, rounded, nearly transparent
 //                                      frame reshaped (at a new size) and
 //                                      moved onto the cells, HWND moved there,
-//                                      pending messages handled
+//                                      pending messages handled; it also keeps
+//                                      the grid's 24-bit picture at the
+//                                      overlay's size, drawn at start, as the
+//                                      program must (never shown)
 //   floor.exe show COLUMNS ROWS        the same hidden window, and the grid
 //                                      overlay's work done ahead: a layered
 //                                      window over the virtual screen's width
@@ -317,6 +320,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (withFrame) {
     frame = MakeFrame(instance, hidden);
     if (frame == nullptr) return 1;
+    if (!DrawPicture(cells.Overlay().width, cells.Overlay().height, cells.Columns(), cells.Rows()))
+      return 1;
   }
   if ((__argc == 4 || __argc == 6) && std::strcmp(__argv[1], "show") == 0) {
     if (__argc == 6) {
