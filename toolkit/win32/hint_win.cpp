@@ -71,6 +71,8 @@ void HintWindow::Wait(HWND control, POINT at) {
 }
 
 void HintWindow::Cancel() {
+  // Nothing waits and nothing shows: no timer runs either (most moves).
+  if (target_ == nullptr && !shown_) return;
   target_ = nullptr;
   if (Hwnd() == nullptr) return;
   KillTimer(Hwnd(), kPauseTimer);
