@@ -53,5 +53,28 @@ INSTANTIATE_TEST_SUITE_P(, StartUp,
                                            StartCase{"StoredTransparency100", 100, 155}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A start at logon comes while the user types elsewhere: the splash takes no
+// keyboard, so the keys typed while it stands and after it reach the window
+// the user is in.
+TEST(StartUpKeyboard, KeysTypedDuringTheSplashReachTheWindowInFront) {
+  CleanRegistry registry;
+  Notepad notepad("startup-typing");
+  ASSERT_TRUE(notepad.Ready()) << "notepad did not open";
+  ASSERT_TRUE(notepad.BringToFront());
+  const HWND edit = FindWindowExA(notepad.Window(), nullptr, "Edit", nullptr);
+  const std::string before = ControlText(edit);
+
+  Tilemoory app;
+  ASSERT_TRUE(WaitUntil([&] { return app.VisibleWindow("Splash") != nullptr; }))
+      << "no splash during start-up";
+  Chord({'S'});
+  ASSERT_TRUE(app.WaitReady());
+  Chord({'T'});
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(edit) == before + "st"; }))
+      << "notepad's text is \"" << ControlText(edit) << "\"; in front:"
+      << Describe({GetForegroundWindow()});
+  EXPECT_EQ(GetForegroundWindow(), notepad.Window());
+}
+
 }  // namespace
 }  // namespace e2e
