@@ -69,6 +69,17 @@ void ClickLeft(int x, int y) {
   SendPointer(x, y, MOUSEEVENTF_LEFTUP);
 }
 
+// A borderless form filled by an image, as the grid's overlay is.
+struct ImageForm {
+  ImageForm(tk::Application& app, const char* caption, int left, int top, int width, int height)
+      : form(app, caption, tk::BorderStyle::None), image(form.Add<tk::Image>(nullptr)) {
+    form.SetBounds(left, top, width, height);
+    image.SetBounds(0, 0, width, height);
+  }
+  tk::Form form;
+  tk::Image& image;
+};
+
 class WidgetsTest : public ::testing::Test {
  protected:
   Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
@@ -297,11 +308,10 @@ TEST_F(WidgetsTest, ColourButtonSwatchShowsTheColourMadeWithSetAndChosen) {
 // where it belongs, a partial repaint as much as the first one.
 TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
   constexpr COLORREF kTop = RGB(0x20, 0x40, 0xC0), kBottom = RGB(0xC0, 0x80, 0x10);
-  tk::Form form(app, "Picture", tk::BorderStyle::None);
+  ImageForm shown(app, "Picture", 0, 0, 320, 240);
+  tk::Form& form = shown.form;
+  tk::Image& image = shown.image;
   form.colour = 0x305070;
-  form.SetBounds(0, 0, 320, 240);
-  auto& image = form.Add<tk::Image>(nullptr);
-  image.SetBounds(0, 0, 320, 240);
   tk::Bitmap picture(widgets);
   picture.SetSize(300, 200);
   picture.SetPen(kTop, 1);
@@ -372,10 +382,9 @@ TEST_F(WidgetsTest, AHiddenFormGivesBackItsSurface) {
 }
 
 TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
-  tk::Form form(app, "Image", tk::BorderStyle::None);
-  form.SetBounds(0, 0, 200, 100);
-  auto& image = form.Add<tk::Image>(nullptr);
-  image.SetBounds(0, 0, 200, 100);
+  ImageForm shown(app, "Image", 0, 0, 200, 100);
+  tk::Form& form = shown.form;
+  tk::Image& image = shown.image;
   std::vector<std::string> got;
   const auto name = [](tk::MouseButton b) {
     switch (b) {
@@ -432,10 +441,9 @@ TEST_F(WidgetsTest, ImageMouseMessagesReachTheImageWithSignedCoordinates) {
 // to the image of the form that owns it (the grid), also with another of the
 // program's windows (the preview frame) standing between the two.
 TEST_F(WidgetsTest, APressOnAClickThroughFormReachesTheImageOfItsOwnerBelow) {
-  tk::Form owner(app, "Owner", tk::BorderStyle::None);
-  owner.SetBounds(100, 100, 400, 300);
-  auto& image = owner.Add<tk::Image>(nullptr);
-  image.SetBounds(0, 0, 400, 300);
+  ImageForm below(app, "Owner", 100, 100, 400, 300);
+  tk::Form& owner = below.form;
+  tk::Image& image = below.image;
   std::vector<std::string> got;
   image.OnMouseDown = [&](tk::MouseButton, int x, int y) {
     got.push_back("down " + std::to_string(x) + "," + std::to_string(y));
@@ -513,11 +521,9 @@ TEST_F(WidgetsTest, ADialogsWindowWaitsUntilItShowsAndTakesWhatWasSetMeanwhile) 
 // control: below the pointer, above the topmost form, in the system's
 // tooltip colours; a press takes it away.
 TEST_F(WidgetsTest, AHintShowsWhereThePointerRestsAndGoesAtAPress) {
-  tk::Form form(app, "Hinted", tk::BorderStyle::None);
-  form.SetBounds(100, 100, 400, 300);
-  auto& image = form.Add<tk::Image>(nullptr);
-  image.SetBounds(0, 0, 400, 300);
-  image.SetHint("Active window: Untitled - Notepad");
+  ImageForm hinted(app, "Hinted", 100, 100, 400, 300);
+  tk::Form& form = hinted.form;
+  hinted.image.SetHint("Active window: Untitled - Notepad");
   form.Show();
   SetWindowPos(HwndOf(form), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ASSERT_TRUE(PointerTo(widgets, 250, 190)) << "the pointer did not arrive";
