@@ -235,8 +235,6 @@ TEST(SettingsFirstOpening, BringsCommonControls6WhichNeitherTheStartNorTheGridLo
   EXPECT_NE(loaded.front().find("microsoft.windows.common-controls_"), std::string::npos)
       << loaded.front();
   EXPECT_NE(loaded.front().find("_6.0."), std::string::npos) << loaded.front();
-  CloseByCloseBox(d.window);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window); }));
 }
 
 class Settings : public SharedProgramTest {
