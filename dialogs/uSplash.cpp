@@ -5,7 +5,9 @@
 namespace tmy {
 
 TSplash::TSplash(tk::Application& app, Program&)
-    : tk::Form(app, forms::splash::kCaption, tk::BorderStyle::None),
+    // It takes no input: a start at logon comes while the user types
+    // elsewhere, and nothing on it answers the mouse.
+    : tk::Form(app, forms::splash::kCaption, tk::BorderStyle::None, tk::FormInput::None),
       Panel1(Add<tk::Control>(tk::ControlKind::Panel, nullptr)),
       Label1(Add<tk::Control>(tk::ControlKind::Label, &Panel1)),
       Image1(Add<tk::Control>(tk::ControlKind::Icon, &Panel1)),
@@ -14,9 +16,6 @@ TSplash::TSplash(tk::Application& app, Program&)
   colour = forms::kDark;
   stayOnTop = true;
   centred = true;
-  // It takes no keyboard: a start at logon comes while the user types
-  // elsewhere.
-  activateOnShow = false;
   SetBounds(0, 0, kClientWidth, kClientHeight);
 
   forms::PlaceControl(Panel1, kPanel1);

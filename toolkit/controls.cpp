@@ -160,8 +160,13 @@ void Button::DoClick() {
   if (modalResult_ != kMrNone) Owner().SetModalResult(modalResult_);
 }
 
-Form::Form(Application& app, const std::string& caption, BorderStyle border)
-    : app_(app), peer_(app.Widgets().CreateForm(*this)), caption_(caption), border_(border) {
+Form::Form(Application& app, const std::string& caption, BorderStyle border, FormInput input)
+    : app_(app),
+      peer_(app.Widgets().CreateForm(*this)),
+      caption_(caption),
+      border_(border),
+      input_(input) {
+  activateOnShow = TakesInput();
   peer_->SetCaption(caption);
   app_.screen_.push_back(this);
 }

@@ -81,6 +81,7 @@ class Control {
 
   ControlKind Kind() const { return kind_; }
   Form& Owner() { return form_; }
+  const Form& Owner() const { return form_; }
   Control* Parent() const { return parent_; }
 
   int Left() const { return left_; }
@@ -245,7 +246,8 @@ class Button : public Control {
 
 class Form {
  public:
-  Form(Application& app, const std::string& caption, BorderStyle border);
+  Form(Application& app, const std::string& caption, BorderStyle border,
+       FormInput input = FormInput::Taken);
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -288,6 +290,7 @@ class Form {
 
   const std::string& Caption() const { return caption_; }
   BorderStyle Border() const { return border_; }
+  bool TakesInput() const { return input_ == FormInput::Taken; }
   void SetAlphaBlend(bool on, int value);
   int AlphaBlendValue() const { return alphaValue_; }
   bool AlphaBlend() const { return alphaOn_; }
@@ -336,7 +339,8 @@ class Form {
   FontSpec font;
   bool stayOnTop = false;
   bool centred = false;
-  // Showing the form makes it the active window; the preview frame opts out.
+  // Showing the form makes it the active window; the preview frame opts out,
+  // and a form that takes no input never does.
   bool activateOnShow = true;
   // The form's window stays above this form's window, whatever changes the
   // order of the windows (a window the other owns). Taken when shown.
@@ -399,6 +403,7 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   std::string caption_;
   BorderStyle border_;
+  FormInput input_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int boundsBatches_ = 0;
   bool boundsPending_ = false;

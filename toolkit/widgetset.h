@@ -25,6 +25,10 @@ class PopupMenu;
 
 enum class ControlKind { Panel, Image, Icon, Edit, Label, StaticText, TrackBar, CheckBox, ColorButton, Button, HotKey };
 enum class BorderStyle { None, Dialog };
+// Whether the user works a form or only looks at it (the splash). A form
+// that takes no input never takes the keyboard when shown, and a backend may
+// draw its panels, labels and icon on it rather than make each a window.
+enum class FormInput { Taken, None };
 enum class WindowState { Normal, Minimized, Maximized };
 enum class MouseButton { Left, Right, Middle, Extra1, Extra2 };
 

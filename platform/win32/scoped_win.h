@@ -178,6 +178,22 @@ class SelectScope {
   HGDIOBJ previous_;
 };
 
+// Saves a device context's state and restores it when it goes: what is drawn
+// meanwhile may clip, move the origin and pick colours freely.
+class SavedDC {
+ public:
+  explicit SavedDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+  ~SavedDC() {
+    if (saved_ != 0) RestoreDC(dc_, saved_);
+  }
+  SavedDC(const SavedDC&) = delete;
+  SavedDC& operator=(const SavedDC&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
 class OwnedMenu {
  public:
   OwnedMenu() : menu_(CreatePopupMenu()) {}

@@ -16,6 +16,23 @@ struct StartCase {
 
 class StartUp : public ::testing::TestWithParam<StartCase> {};
 
+// What the splash shows, read off the screen: the program's name large in
+// the middle, the maker's at the top left, the icon left of the name, and
+// the dark background everywhere else.
+bool SplashDrawn(const Rect& client) {
+  constexpr unsigned kDark = 0x323232;
+  const Screenshot shot = Screenshot::Take();
+  const auto at = [&](int x, int y) { return shot.At(client.left + x, client.top + y); };
+  const bool name = !BrightColumns(shot, client.top + 111, client.left + 90, client.left + 400).empty();
+  const bool maker = !BrightColumns(shot, client.top + 32, client.left + 24, client.left + 90).empty();
+  int icon = 0;
+  for (int y = 96; y < 128; ++y)
+    for (int x = 48; x < 80; ++x) icon += at(x, y) != kDark ? 1 : 0;
+  const bool plain = at(5, 5) == kDark && at(430, 100) == kDark && at(200, 235) == kDark &&
+                     at(430, 242) == kDark;
+  return name && maker && icon > 100 && plain;
+}
+
 TEST_P(StartUp, ShowsTheSplashThenOnlyTheTrayIcon) {
   const StartCase& c = GetParam();
   CleanRegistry registry;
@@ -33,6 +50,8 @@ TEST_P(StartUp, ShowsTheSplashThenOnlyTheTrayIcon) {
     EXPECT_EQ(client.width, 437);
     EXPECT_EQ(client.height, 248);
     EXPECT_TRUE(IsTopmost(splash));
+    EXPECT_TRUE(WaitUntil([&] { return SplashDrawn(client); }))
+        << "the splash's content is not on the screen: " << SaveScreen("splash");
   }
 
   ASSERT_TRUE(app.WaitReady()) << "start-up did not finish; the program's windows:"

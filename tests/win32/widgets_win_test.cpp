@@ -517,6 +517,50 @@ TEST_F(WidgetsTest, ADialogsWindowWaitsUntilItShowsAndTakesWhatWasSetMeanwhile) 
   EXPECT_STREQ(text, "&Start with Windows");
 }
 
+// A form that takes no input (the splash) draws its panels, labels and icon
+// itself, with no window for any: each over those made before it, clipped to
+// its parent, and again when it changes after the form showed.
+TEST_F(WidgetsTest, AFormThatTakesNoInputDrawsItsControlsWithoutWindowsOfTheirOwn) {
+  constexpr Colour kForm = 0x203040, kPanel = 0x605040;
+  tk::Form form(app, "Drawn", tk::BorderStyle::None, tk::FormInput::None);
+  form.colour = kForm;
+  form.SetBounds(40, 40, 300, 200);
+  auto& panel = form.Add<tk::Control>(tk::ControlKind::Panel, nullptr);
+  panel.colour = kPanel;
+  panel.SetBounds(10, 10, 200, 150);
+  auto& icon = form.Add<tk::Control>(tk::ControlKind::Icon, &panel);
+  icon.SetBounds(20, 20, 32, 32);
+  // Its right half lies beyond the panel.
+  auto& label = form.Add<tk::Control>(tk::ControlKind::Label, &panel);
+  label.font.height = 24;
+  label.SetBounds(150, 100, 100, 30);
+  form.Show();
+  const HWND hwnd = HwndOf(form);
+  EXPECT_EQ(GetWindow(hwnd, GW_CHILD), nullptr);
+
+  // Pixels of the form's client area (it has no border) in a box.
+  const auto count = [&](const RECT& box, const std::function<bool(COLORREF)>& is) {
+    EXPECT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
+    const WindowDC dc(hwnd);
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) n += is(GetPixel(dc.Get(), x, y)) ? 1 : 0;
+    return n;
+  };
+  const auto colour = [](COLORREF c) { return [c](COLORREF p) { return p == c; }; };
+  const auto white = colour(RGB(255, 255, 255));
+  const RECT outside{0, 0, 300, 10}, iconBox{30, 30, 62, 62};
+  const RECT labelInPanel{160, 110, 210, 140}, labelBeyond{210, 110, 260, 140};
+  EXPECT_EQ(count(outside, colour(kForm)), 300 * 10);
+  EXPECT_GT(count(iconBox, [](COLORREF p) { return p != kPanel; }), 100) << "no icon";
+  EXPECT_EQ(count(labelInPanel, colour(kPanel)), 50 * 30) << "an empty label shows its parent";
+  EXPECT_EQ(count(labelBeyond, colour(kForm)), 50 * 30) << "drawn beyond its panel";
+
+  label.SetText("WWWWWWWW");
+  EXPECT_GT(count(labelInPanel, white), 20) << "the new text was not drawn";
+  EXPECT_EQ(count(labelBeyond, colour(kForm)), 50 * 30) << "drawn beyond its panel";
+}
+
 // A hint shows in the program's own box once the pointer rests on its
 // control: below the pointer, above the topmost form, in the system's
 // tooltip colours; a press takes it away.

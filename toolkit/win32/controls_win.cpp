@@ -55,21 +55,7 @@ class PanelWindow final : public ControlWindow {
     return ControlWindow::HandleMessage(msg, wParam, lParam);
   }
 
-  // The panel's colour, and its caption centred in its font.
-  void PaintContent(HDC dc, const RECT& rect) override {
-    FillRect(dc, &rect, own_.Get(Control().colour));
-    const std::string& text = Control().Text();
-    if (text.empty()) return;
-    SelectScope font(dc, Font());
-    SetTextColor(dc, TextColour());
-    SetBkMode(dc, TRANSPARENT);
-    RECT textRect = rect;
-    DrawTextA(dc, text.c_str(), -1, &textRect,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-
- private:
-  BrushCache own_;
+  void PaintContent(HDC dc, const RECT& rect) override { Look().PaintPanel(dc, rect); }
 };
 
 // Label and StaticText: text on what the control sits on; a click raises the
@@ -111,15 +97,7 @@ class TextWindow final : public ControlWindow {
     return ControlWindow::HandleMessage(msg, wParam, lParam);
   }
 
-  void PaintContent(HDC dc, const RECT& rect) override {
-    FillRect(dc, &rect, ParentBrush());
-    SelectScope font(dc, Font());
-    SetTextColor(dc, TextColour());
-    SetBkMode(dc, TRANSPARENT);
-    const UINT align = Control().rightAligned ? DT_RIGHT : DT_LEFT;
-    RECT textRect = rect;
-    DrawTextA(dc, Control().Text().c_str(), -1, &textRect, align | DT_NOPREFIX | DT_EXPANDTABS);
-  }
+  void PaintContent(HDC dc, const RECT& rect) override { Look().PaintText(dc, rect); }
 
  private:
   bool pressed_ = false;
@@ -225,8 +203,7 @@ class IconWindow final : public ControlWindow {
 
  protected:
   void PaintContent(HDC dc, const RECT& rect) override {
-    FillRect(dc, &rect, ParentBrush());
-    DrawIconEx(dc, 0, 0, Widgets().MainIcon(), 32, 32, 0, nullptr, DI_NORMAL);
+    Look().PaintIcon(dc, rect, Widgets().MainIcon());
   }
 };
 
@@ -405,7 +382,7 @@ bool IsSystemKind(tk::ControlKind kind) {
 // ---- Common to every control -------------------------------------------------
 
 ControlWindow::ControlWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
-    : Window(widgets), form_(form), control_(control) {
+    : Window(widgets), form_(form), control_(control), look_(control) {
   form_.Register(control_, *this);
 }
 
@@ -485,33 +462,7 @@ HBRUSH ControlWindow::OnCtlColor(HDC dc) {
   return ParentBrush();
 }
 
-Colour ControlWindow::ParentColour() const {
-  const tk::Control* parent = control_.Parent();
-  return parent != nullptr ? parent->colour : control_.Owner().colour;
-}
 
-tk::FontSpec ControlWindow::EffectiveFont() const {
-  tk::FontSpec wanted = control_.font;
-  const tk::FontSpec& inherited = control_.Owner().font;
-  if (wanted.face.empty()) wanted.face = inherited.face;
-  if (wanted.height <= 0) wanted.height = inherited.height;
-  if (wanted.colour == 0) wanted.colour = inherited.colour;
-  return wanted;
-}
-
-HFONT ControlWindow::Font() {
-  const tk::FontSpec wanted = EffectiveFont();
-  if (!font_ || !SameFont(wanted, fontSpec_)) {
-    font_.Reset(MakeFont(wanted));
-    fontSpec_ = wanted;
-  }
-  return font_.Get();
-}
-
-COLORREF ControlWindow::TextColour() const {
-  const Colour colour = EffectiveFont().colour;
-  return colour != 0 ? ToColorRef(colour) : kDefaultText;
-}
 
 void ControlWindow::HandFont() {
   if (!IsSystemKind(control_.Kind()) || Hwnd() == nullptr) return;
@@ -570,6 +521,109 @@ bool RouteToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       break;
   }
   return true;
+}
+
+// ---- How the backend's own kinds look ----------------------------------------
+
+Colour ControlLook::ParentColour() const {
+  const tk::Control* parent = control_.Parent();
+  return parent != nullptr ? parent->colour : control_.Owner().colour;
+}
+
+tk::FontSpec ControlLook::EffectiveFont() const {
+  tk::FontSpec wanted = control_.font;
+  const tk::FontSpec& inherited = control_.Owner().font;
+  if (wanted.face.empty()) wanted.face = inherited.face;
+  if (wanted.height <= 0) wanted.height = inherited.height;
+  if (wanted.colour == 0) wanted.colour = inherited.colour;
+  return wanted;
+}
+
+HFONT ControlLook::Font() {
+  const tk::FontSpec wanted = EffectiveFont();
+  if (!font_ || !SameFont(wanted, fontSpec_)) {
+    font_.Reset(MakeFont(wanted));
+    fontSpec_ = wanted;
+  }
+  return font_.Get();
+}
+
+COLORREF ControlLook::TextColour() const {
+  const Colour colour = EffectiveFont().colour;
+  return colour != 0 ? ToColorRef(colour) : kDefaultText;
+}
+
+void ControlLook::PaintPanel(HDC dc, const RECT& rect) {
+  FillRect(dc, &rect, own_.Get(control_.colour));
+  const std::string& text = control_.Text();
+  if (text.empty()) return;
+  SelectScope font(dc, Font());
+  SetTextColor(dc, TextColour());
+  SetBkMode(dc, TRANSPARENT);
+  RECT textRect = rect;
+  DrawTextA(dc, text.c_str(), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void ControlLook::PaintText(HDC dc, const RECT& rect) {
+  FillRect(dc, &rect, ParentBrush());
+  SelectScope font(dc, Font());
+  SetTextColor(dc, TextColour());
+  SetBkMode(dc, TRANSPARENT);
+  const UINT align = control_.rightAligned ? DT_RIGHT : DT_LEFT;
+  RECT textRect = rect;
+  DrawTextA(dc, control_.Text().c_str(), -1, &textRect, align | DT_NOPREFIX | DT_EXPANDTABS);
+}
+
+void ControlLook::PaintIcon(HDC dc, const RECT& rect, HICON icon) {
+  FillRect(dc, &rect, ParentBrush());
+  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+}
+
+// ---- Drawn on a form that takes no input -------------------------------------
+
+namespace {
+
+// Where a control lies in its form's client area.
+RECT OnForm(const tk::Control& control) {
+  RECT at{control.Left(), control.Top(), control.Left() + std::max(control.Width(), 0),
+          control.Top() + std::max(control.Height(), 0)};
+  for (const tk::Control* p = control.Parent(); p != nullptr; p = p->Parent())
+    OffsetRect(&at, p->Left(), p->Top());
+  return at;
+}
+
+}  // namespace
+
+DrawnControl::DrawnControl(FormWindow& form, const tk::Control& control, HICON icon)
+    : form_(form), control_(control), look_(control), icon_(icon) {
+  form_.Draw(*this);
+}
+
+DrawnControl::~DrawnControl() { form_.Undraw(*this); }
+
+bool DrawnControl::Drawable(tk::ControlKind kind) {
+  return kind == tk::ControlKind::Panel || kind == tk::ControlKind::Label ||
+         kind == tk::ControlKind::StaticText || kind == tk::ControlKind::Icon;
+}
+
+void DrawnControl::Changed() { form_.Redraw(); }
+
+void DrawnControl::Paint(HDC dc) {
+  const RECT at = OnForm(control_);
+  RECT shown = at;
+  for (const tk::Control* c = &control_; c != nullptr; c = c->Parent()) {
+    const RECT within = OnForm(*c);
+    if (!c->Visible() || !IntersectRect(&shown, &shown, &within)) return;
+  }
+  const SavedDC saved(dc);
+  IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
+  SetViewportOrgEx(dc, at.left, at.top, nullptr);
+  const RECT rect{0, 0, at.right - at.left, at.bottom - at.top};
+  switch (control_.Kind()) {
+    case tk::ControlKind::Panel: look_.PaintPanel(dc, rect); break;
+    case tk::ControlKind::Icon: look_.PaintIcon(dc, rect, icon_); break;
+    default: look_.PaintText(dc, rect); break;
+  }
 }
 
 // ---- A control whose form's window waits ------------------------------------

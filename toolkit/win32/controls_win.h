@@ -1,6 +1,7 @@
 // The controls: child windows of a form or of a panel. Edit, trackbar, hotkey
 // field and the buttons are the system's controls; panels, labels, images and the icon are
-// windows of the backend's own class that paint themselves. Properties the
+// windows of the backend's own class that paint themselves, except on a form
+// that takes no input, which draws its panels, labels and icon itself. Properties the
 // portable side sets after making a control (font, colours, alignment,
 // cursor) are read when they are used.
 #pragma once
@@ -11,11 +12,43 @@
 #include <vector>
 
 #include "toolkit/controls.h"
+#include "toolkit/win32/gdi_win.h"
 #include "toolkit/win32/window_win.h"
 
 namespace tmy::win32 {
 
 class FormWindow;
+
+// How a control of the backend's own kinds looks, and what a panel, a label
+// and the icon show: the same whether the control is a window of its own or
+// is drawn on its form.
+class ControlLook {
+ public:
+  explicit ControlLook(const tk::Control& control) : control_(control) {}
+
+  // The colour of what the control sits on: its parent control or its form.
+  Colour ParentColour() const;
+  HBRUSH ParentBrush() { return parentBrush_.Get(ParentColour()); }
+  // The control's font, each unset field taken from the form's.
+  HFONT Font();
+  COLORREF TextColour() const;
+
+  // The panel's colour, and its caption centred in its font.
+  void PaintPanel(HDC dc, const RECT& rect);
+  // Text on what the control sits on.
+  void PaintText(HDC dc, const RECT& rect);
+  // The icon at 32 x 32 at the top left.
+  void PaintIcon(HDC dc, const RECT& rect, HICON icon);
+
+ private:
+  tk::FontSpec EffectiveFont() const;
+
+  const tk::Control& control_;
+  BrushCache parentBrush_;
+  BrushCache own_;
+  GdiObject<HFONT> font_;
+  tk::FontSpec fontSpec_;
+};
 
 class ControlWindow : public Window, public tk::ControlPeer {
  public:
@@ -57,23 +90,18 @@ class ControlWindow : public Window, public tk::ControlPeer {
   virtual void PaintContent(HDC, const RECT&) {}
 
   tk::Control& Control() const { return control_; }
-  // The colour of what the control sits on: its parent control or its form.
-  Colour ParentColour() const;
-  HBRUSH ParentBrush() { return parentBrush_.Get(ParentColour()); }
-  // The control's font, each unset field taken from the form's.
-  HFONT Font();
-  COLORREF TextColour() const;
+  ControlLook& Look() { return look_; }
+  Colour ParentColour() const { return look_.ParentColour(); }
+  HBRUSH ParentBrush() { return look_.ParentBrush(); }
+  HFONT Font() { return look_.Font(); }
+  COLORREF TextColour() const { return look_.TextColour(); }
   // A system control draws with the font it was last handed.
   void HandFont();
 
  private:
-  tk::FontSpec EffectiveFont() const;
-
   FormWindow& form_;
   tk::Control& control_;
-  BrushCache parentBrush_;
-  GdiObject<HFONT> font_;
-  tk::FontSpec fontSpec_;
+  ControlLook look_;
   HFONT fontHanded_ = nullptr;
 };
 
@@ -114,6 +142,42 @@ class DeferredControl final : public tk::ControlPeer {
   tk::Control& control_;
   std::unique_ptr<ControlWindow> window_;
   std::vector<std::function<void(tk::ControlPeer&)>> asked_;
+};
+
+// A panel, label or the icon of a form that takes no input: no window of its
+// own, but drawn by its form's window where the control and its parents put
+// it, clipped to them, above the controls made before it. Nothing is made for
+// it but its font, so such a form shows sooner.
+class DrawnControl final : public tk::ControlPeer {
+ public:
+  DrawnControl(FormWindow& form, const tk::Control& control, HICON icon);
+  ~DrawnControl() override;
+  DrawnControl(const DrawnControl&) = delete;
+  DrawnControl& operator=(const DrawnControl&) = delete;
+
+  static bool Drawable(tk::ControlKind kind);
+  void Paint(HDC dc);
+
+  void SetBounds(int, int, int, int) override { Changed(); }
+  void SetVisible(bool) override { Changed(); }
+  void SetText(const std::string&) override { Changed(); }
+  void SetHint(const std::string&) override {}
+  void SetFocus() override {}
+  void SetRange(int, int, int) override {}
+  void SetPosition(int) override {}
+  void SetChecked(bool) override {}
+  void SetColour(Colour) override {}
+  void SetHotKey(unsigned) override {}
+  void SetPicture(const tk::BitmapPeer&) override {}
+  void ClearPicture() override {}
+
+ private:
+  void Changed();
+
+  FormWindow& form_;
+  const tk::Control& control_;
+  ControlLook look_;
+  HICON icon_;
 };
 
 // Passes a notification a container (form or panel) receives about one of

@@ -223,6 +223,8 @@ void FormWindow::BringToFront() {
 }
 
 std::unique_ptr<tk::ControlPeer> FormWindow::CreateControl(tk::Control& control) {
+  if (!form_.TakesInput() && DrawnControl::Drawable(control.Kind()))
+    return std::make_unique<DrawnControl>(*this, control, Widgets().MainIcon());
   if (Waits()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
   EnsureWindow();
   return MakeControl(Widgets(), *this, control);
@@ -355,6 +357,13 @@ LRESULT FormWindow::Activated(WPARAM wParam, LPARAM lParam) {
 
 void FormWindow::PaintContent(HDC dc, const RECT& rect) {
   FillRect(dc, &rect, background_.Get(form_.colour));
+  for (DrawnControl* control : drawn_) control->Paint(dc);
+}
+
+void FormWindow::Undraw(DrawnControl& control) { std::erase(drawn_, &control); }
+
+void FormWindow::Redraw() {
+  if (Hwnd() != nullptr) InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
 }  // namespace tmy::win32

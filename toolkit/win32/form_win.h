@@ -17,6 +17,7 @@ namespace tmy::win32 {
 
 class ControlWindow;
 class DeferredControl;
+class DrawnControl;
 
 class FormWindow final : public Window, public tk::FormPeer {
  public:
@@ -45,6 +46,10 @@ class FormWindow final : public Window, public tk::FormPeer {
   // The controls made while the window waits, in order; made with it.
   void Defer(DeferredControl& control) { waiting_.push_back(&control); }
   void Forget(DeferredControl& control);
+  // The controls drawn on the form, in order; each is painted over the last.
+  void Draw(DrawnControl& control) { drawn_.push_back(&control); }
+  void Undraw(DrawnControl& control);
+  void Redraw();
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -70,6 +75,7 @@ class FormWindow final : public Window, public tk::FormPeer {
   tk::Form& form_;
   std::map<const tk::Control*, ControlWindow*> controls_;
   std::vector<DeferredControl*> waiting_;
+  std::vector<DrawnControl*> drawn_;
   bool made_ = false;
   bool showInTaskbar_ = true;
   BrushCache background_;
