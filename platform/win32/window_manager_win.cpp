@@ -44,8 +44,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 }  // namespace
 
-Win32WindowManager::Win32WindowManager(const char* dwmModule)
-    : dwm_(std::make_unique<DwmApi>(dwmModule)) {}
+Win32WindowManager::Win32WindowManager(const char* dwmModule) : dwmModule_(dwmModule) {}
 
 Win32WindowManager::~Win32WindowManager() = default;
 
@@ -111,7 +110,10 @@ void Win32WindowManager::MoveWindow(WindowHandle window, int x, int y, int width
     ::MoveWindow(ToHwnd(window), x, y, width, height, TRUE);
 }
 
+// The module is loaded at the first frame asked for, in a placement: a
+// start that never places a window spares its time and memory.
 Margins Win32WindowManager::GetFrameMargins(WindowHandle window) {
+  if (!dwm_) dwm_ = std::make_unique<DwmApi>(dwmModule_);
   return FrameMargins(ToHwnd(window), dwm_->GetWindowAttribute());
 }
 

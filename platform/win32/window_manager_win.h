@@ -49,6 +49,7 @@ class Win32WindowManager : public WindowManager {
   std::string ExecutablePath() override;
 
  private:
+  const char* dwmModule_;
   std::unique_ptr<DwmApi> dwm_;
 };
 
