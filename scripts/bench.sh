@@ -142,7 +142,16 @@ windows_rows() {  # ARCH TREE
     fi
     if runs show; then "$wine" "$program" show $((reps * 2)) | keep; fi
     if runs drag; then "$wine" "$driver" drag "$exe" "$floor" "$reps" | keep; fi
-    if runs startup; then "$wine" "$driver" startup "$exe" "$floor" $((reps * 2)) | keep; fi
+    if runs startup; then
+      # Wine's shell keeps a window for every tray icon ever added, and each
+      # start on that desktop is slower than the last (a third slower after
+      # 25 of each), Tilemoory's the more as it makes more windows: every
+      # pair of starts gets a fresh shell, as at a logon.
+      for _ in $(seq $((reps * 2))); do
+        session_restart_wine
+        "$wine" "$driver" startup "$exe" "$floor" 1 | keep
+      done
+    fi
     if runs idle; then "$wine" "$driver" idle "$exe" "$floor" "$reps" "$idle_seconds" | keep; fi
     if runs count; then "$wine" "$driver" count "$exe" "$floor" "$reps" | keep; fi
     stop_session
