@@ -15,7 +15,6 @@ class HeadlessControl : public tk::ControlPeer {
   void SetText(const std::string& t) override { S().text = t; }
   void SetHint(const std::string& h) override { S().hint = h; }
   void SetFocus() override { ++S().focusCount; }
-  void SetRange(int, int, int) override {}
   void SetPosition(int p) override { S().position = p; }
   void SetChecked(bool c) override { S().checked = c; }
   void SetColour(Colour c) override { S().colour = c; }

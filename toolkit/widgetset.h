@@ -61,14 +61,14 @@ class ControlPeer {
   virtual void SetHint(const std::string& hint) = 0;
   virtual void SetFocus() = 0;
   // Kind-specific; a peer ignores what does not apply to it.
-  virtual void SetRange(int min, int max, int lineSize) = 0;
-  virtual void SetPosition(int position) = 0;
-  virtual void SetChecked(bool checked) = 0;
-  virtual void SetColour(Colour colour) = 0;
+  virtual void SetRange(int /*min*/, int /*max*/, int /*lineSize*/) {}
+  virtual void SetPosition(int /*position*/) {}
+  virtual void SetChecked(bool /*checked*/) {}
+  virtual void SetColour(Colour /*colour*/) {}
   // A hotkey field's key, as HotKey::Value holds it.
-  virtual void SetHotKey(unsigned value) = 0;
-  virtual void SetPicture(const BitmapPeer& picture) = 0;
-  virtual void ClearPicture() = 0;
+  virtual void SetHotKey(unsigned /*value*/) {}
+  virtual void SetPicture(const BitmapPeer& /*picture*/) {}
+  virtual void ClearPicture() {}
 };
 
 class FormPeer {

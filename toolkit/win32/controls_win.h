@@ -59,13 +59,6 @@ class ControlWindow : public Window, public tk::ControlPeer {
   void SetText(const std::string& text) override;
   void SetHint(const std::string& hint) override;
   void SetFocus() override;
-  void SetRange(int, int, int) override {}
-  void SetPosition(int) override {}
-  void SetChecked(bool) override {}
-  void SetColour(Colour) override {}
-  void SetHotKey(unsigned) override {}
-  void SetPicture(const tk::BitmapPeer&) override {}
-  void ClearPicture() override {}
 
   // The portable control's hint, which the program's hint box shows.
   const std::string& Hint() const { return control_.Hint(); }
@@ -163,13 +156,6 @@ class DrawnControl final : public tk::ControlPeer {
   void SetText(const std::string&) override { Changed(); }
   void SetHint(const std::string&) override {}
   void SetFocus() override {}
-  void SetRange(int, int, int) override {}
-  void SetPosition(int) override {}
-  void SetChecked(bool) override {}
-  void SetColour(Colour) override {}
-  void SetHotKey(unsigned) override {}
-  void SetPicture(const tk::BitmapPeer&) override {}
-  void ClearPicture() override {}
 
  private:
   void Changed();
