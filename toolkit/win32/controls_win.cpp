@@ -462,8 +462,6 @@ HBRUSH ControlWindow::OnCtlColor(HDC dc) {
   return ParentBrush();
 }
 
-
-
 void ControlWindow::HandFont() {
   if (!IsSystemKind(control_.Kind()) || Hwnd() == nullptr) return;
   HFONT font = Font();
