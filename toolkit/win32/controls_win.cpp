@@ -184,7 +184,7 @@ class ImageWindow final : public ControlWindow {
     }
     // What the picture leaves uncovered shows what the image sits on.
     ExcludeClipRect(dc, 0, 0, w, h);
-    FillRect(dc, &rect, ParentBrush());
+    FillRect(dc, &rect, Look().ParentBrush());
   }
 
   std::unique_ptr<Win32Bitmap> picture_;
@@ -301,7 +301,7 @@ class ColorButtonWindow final : public ControlWindow {
     if (!text.empty()) {
       RECT textRect{swatch.right + 4, rect.top, rect.right - kBorder, rect.bottom};
       OffsetRect(&textRect, 0, shift);
-      SelectScope font(dc, Font());
+      SelectScope font(dc, Look().Font());
       SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
       SetBkMode(dc, TRANSPARENT);
       DrawTextA(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -457,14 +457,14 @@ LRESULT ControlWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH ControlWindow::OnCtlColor(HDC dc) {
-  SetTextColor(dc, TextColour());
-  SetBkColor(dc, ToColorRef(ParentColour()));
-  return ParentBrush();
+  SetTextColor(dc, Look().TextColour());
+  SetBkColor(dc, ToColorRef(Look().ParentColour()));
+  return Look().ParentBrush();
 }
 
 void ControlWindow::HandFont() {
   if (!IsSystemKind(control_.Kind()) || Hwnd() == nullptr) return;
-  HFONT font = Font();
+  HFONT font = Look().Font();
   if (font == fontHanded_) return;
   SendMessageA(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   fontHanded_ = font;

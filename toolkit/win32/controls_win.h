@@ -84,10 +84,6 @@ class ControlWindow : public Window, public tk::ControlPeer {
 
   tk::Control& Control() const { return control_; }
   ControlLook& Look() { return look_; }
-  Colour ParentColour() const { return look_.ParentColour(); }
-  HBRUSH ParentBrush() { return look_.ParentBrush(); }
-  HFONT Font() { return look_.Font(); }
-  COLORREF TextColour() const { return look_.TextColour(); }
   // A system control draws with the font it was last handed.
   void HandFont();
 
