@@ -215,8 +215,8 @@ while IFS='|' read -r name row _ _ title; do
 show_${name}_ready|$row.i|the same, until the first drag step can run|ms|r1.2
 show_${name}_first_pixels|$row.ii|the first show after start-up, until the pixels are on screen|ms|r1.2
 show_${name}_first_ready|$row.iii|the first show after start-up, until a drag step can run|ms|r1.2
-show_${name}_ws|$row.iv|working set with the grid up|MB|-
-show_${name}_ws_peak|$row.v|peak working set after the shows|MB|-
+show_${name}_ws|$row.iv|working set with the grid up|MB|r1.1
+show_${name}_ws_peak|$row.v|peak working set after the shows|MB|r1.1
 "
 done <<<"$show_desktops"
 
@@ -244,7 +244,7 @@ rebuild_12|3a|Grid rebuild (RisiMrezo), 1920 x 1040, 12 x 12; floor: bare GDI dr
 rebuild_12_picture|3a.i|of which the copy into the image (nalozislike)|ms|-
 rebuild_40|3b|Grid rebuild (RisiMrezo), 3840 x 2160, 40 x 40; floor: bare GDI drawing|ms|r1.3
 rebuild_40_picture|3b.i|of which the copy into the image (nalozislike)|ms|-
-startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.3
+startup|4|Start-up to the tray icon, less the 750 ms pause; floor: bare tray program|ms|r1.2
 startup_inside|4.i|Program::Start inside the process, less the pause, the forms made after the tray icon included|ms|-
 startup_splash|4.i.a|of which, before the pause: the splash made, shown and painted|ms|-
 startup_icon|4.i.b|of which, after the pause until the tray icon shows: the tray form|ms|-
