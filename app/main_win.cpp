@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <exception>
+
 #include "platform/win32/scoped_win.h"
 
 namespace {
@@ -21,6 +24,14 @@ constexpr const char* kInstanceMutex = "Local\\Tilemoory.Instance";
 constexpr int kAlreadyRunning = ERROR_ALREADY_EXISTS;
 
 }  // namespace
+
+// What std::terminate runs: the library's default writes the exception's
+// demangled name to a console this windowed program does not have, and
+// brings in the whole C++ demangler for it (a tenth of the exe). The end is
+// the same: abort.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // First of all, so that a second start leaves no trace: no window class,

@@ -1,7 +1,5 @@
 #include "settings/hotkeys.h"
 
-#include <cstdio>
-
 #include "platform/types.h"
 
 namespace tmy {
@@ -64,9 +62,10 @@ std::string KeyName(unsigned vk) {
     case 0xDE: return "'";
     default: break;
   }
-  char code[16];
-  std::snprintf(code, sizeof code, "Key %02X", vk);
-  return code;
+  // Two hex digits, as "Key 0A", formatted here: snprintf would bring MinGW's
+  // whole printf into the program for this one line.
+  constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("Key ").append(1, kHex[(vk >> 4) & 0xF]).append(1, kHex[vk & 0xF]);
 }
 
 }  // namespace

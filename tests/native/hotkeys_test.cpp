@@ -53,6 +53,7 @@ TEST(HotkeyValues, ModifiersAndNames) {
       {Hk(kCtrl | kExt, 0x25), kModControl, "Ctrl+Left"},
       {Hk(kAlt, 0xDB), kModAlt, "Alt+["},
       {Hk(kAlt, 0xFE), kModAlt, "Alt+Key FE"},
+      {Hk(kCtrl, 0x07), kModControl, "Ctrl+Key 07"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
