@@ -35,11 +35,18 @@ constexpr int kCachedDCs = 64;
 // Wine gives a window a new surface at every showing, and the old one lives
 // on in every idle cached device context that drew on it (the form's, its
 // children's, the caret's) until that context is taken again. Taken all at
-// once for the hidden window, they let go of it now: a hidden form holds no
-// surface, and one shown again never has its old surface beside the new.
-void LetGoOfSurface(HWND hidden) {
+// once, they let go of it now: a hidden form holds no surface, and one shown
+// again never has its old surface beside the new. They are taken for a
+// scratch window that goes at once, which leaves them free of any window:
+// left on the hidden form, all of them are made over at its next showing
+// (a quarter of the show's time on one monitor); left on another window
+// that stays, at the next first painting of each window.
+void LetGoOfSurface() {
+  const UniqueWindow scratch(
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+  if (!scratch) return;
   std::deque<WindowDC> taken;
-  for (int i = 0; i < kCachedDCs; ++i) taken.emplace_back(hidden);
+  for (int i = 0; i < kCachedDCs; ++i) taken.emplace_back(scratch.Get());
 }
 
 }  // namespace
@@ -101,7 +108,7 @@ void FormWindow::SetVisible(bool visible) {
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     Widgets().Hint().Cancel();
     ShowWindow(hwnd, SW_HIDE);
-    if (shown) LetGoOfSurface(hwnd);
+    if (shown) LetGoOfSurface();
     return;
   }
   ApplyTaskbarStyle();
