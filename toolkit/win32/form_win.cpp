@@ -39,7 +39,7 @@ constexpr int kCachedDCs = 64;
 // again never has its old surface beside the new. They are taken for a
 // scratch window that goes at once, which leaves them free of any window:
 // left on the hidden form, all of them are made over at its next showing
-// (a quarter of the show's time on one monitor); left on another window
+// (a fifth of the show's time on one monitor); left on another window
 // that stays, at the next first painting of each window.
 void LetGoOfSurface() {
   const UniqueWindow scratch(
