@@ -62,6 +62,9 @@ struct Program {
   std::int32_t GridCount = 12;
   std::int32_t GridTransparency = 200;
   bool LoadAtStart = true;
+  // Every monitor has a grid of its own over its work area, in place of one
+  // band across the desktop.
+  bool GridEach = false;
   // The global hotkeys, read when the tray form registers them.
   std::uint32_t HotkeyGrid = kHotkeyGridDefault;
   std::uint32_t HotkeyUndo = kHotkeyUndoDefault;

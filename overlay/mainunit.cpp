@@ -546,6 +546,7 @@ void TForm1::LoadSettings() {
   p_.GridCount = p_.Desktop.GridCount(12);
   p_.GridTransparency = 200;
   p_.LoadAtStart = true;
+  p_.GridEach = false;
 
   Registry reg(p_.registry, kKeyRead | kKeyWow64_64Key);
   reg.SetRootKey(kHkeyCurrentUser);
@@ -566,6 +567,9 @@ void TForm1::LoadSettings() {
     });
     read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
     read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
+    // Only the 1 the save writes turns it on: an unknown number is no promise
+    // of a layout the user chose.
+    read("GridEach", [&](std::int32_t v) { p_.GridEach = v == 1; });
   }
   reg.CloseKey();
 
@@ -591,6 +595,7 @@ void TForm1::SaveSettings() {
   reg.WriteInteger("GridV", v);
   reg.WriteInteger("GridT", p_.GridTransparency);
   reg.WriteBool("GridL", p_.LoadAtStart);
+  reg.WriteBool("GridEach", p_.GridEach);
   reg.WriteInteger(kHotkeyGridValue, static_cast<std::int32_t>(p_.HotkeyGrid));
   reg.WriteInteger(kHotkeyUndoValue, static_cast<std::int32_t>(p_.HotkeyUndo));
   reg.CloseKey();

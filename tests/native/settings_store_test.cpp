@@ -1,6 +1,7 @@
 // Loading the settings at start-up and saving them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,58 @@ TEST(SettingsLoadAccess, ReadsTheSixtyFourBitViewAndSurvivesADeniedKey) {
   EXPECT_EQ(sp.registry.masks.front(), kKeyRead | kKeyWow64_64Key);
 }
 
+// A grid on each monitor: on only for the 1 a save writes. Whatever else
+// the value holds leaves the band of the other settings, and start-up goes on.
+struct GridEachCase {
+  std::string name;
+  std::optional<sim::SimValue> stored;  // none: no such value
+  bool on;
+};
+
+void PrintTo(const GridEachCase& c, std::ostream* os) { *os << c.name; }
+
+class GridEachLoad : public ::testing::TestWithParam<GridEachCase> {};
+
+TEST_P(GridEachLoad, OnlyOneTurnsItOn) {
+  const GridEachCase& c = GetParam();
+  SimProgram sp;
+  sp.SetMonitorCount(2);
+  sp.registry.PutDword(kKey, "GridT", 100);
+  if (c.stored) sp.registry.Put(kKey, "GridEach", *c.stored);
+  Program& p = sp.Start();
+  EXPECT_EQ(p.GridEach, c.on);
+  EXPECT_EQ(p.GridTransparency, 100);
+  EXPECT_EQ(p.GridCount, 24);
+  EXPECT_EQ(sp.registry.openKeys(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, GridEachLoad,
+    ::testing::Values(GridEachCase{"Missing", std::nullopt, false},
+                      GridEachCase{"One", Dword(1), true},
+                      GridEachCase{"Zero", Dword(0), false},
+                      GridEachCase{"Two", Dword(2), false},
+                      GridEachCase{"AllBits", Dword(0xFFFFFFFF), false},
+                      GridEachCase{"String", sim::SimValue{kRegSz, {'1', 0}}, false},
+                      GridEachCase{"ShortDword", sim::SimValue{kRegDword, {1}}, false},
+                      GridEachCase{"Qword", sim::SimValue{kRegQword, {1, 0, 0, 0, 0, 0, 0, 0}}, false}),
+    [](const auto& info) { return info.param.name; });
+
 class SettingsSave : public ProgramTest {};
+
+TEST_F(SettingsSave, GridEachSurvivesARestart) {
+  Start();
+  program.GridEach = true;
+  program.Form1->SaveSettings();
+  const sim::SimValue* value = registry.Get(kKey, "GridEach");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->type, kRegDword);
+  EXPECT_EQ(value->data, Dword(1).data);
+
+  SimProgram next;
+  next.registry = registry;
+  EXPECT_TRUE(next.Start().GridEach);
+}
 
 TEST_F(SettingsSave, WritesFourDwordsIntoANewKey) {
   SetMonitorCount(2);
@@ -103,7 +155,7 @@ TEST_F(SettingsSave, WritesFourDwordsIntoANewKey) {
   ASSERT_TRUE(registry.HasKey(kKey));
   EXPECT_EQ(registry.masks, (std::vector<std::uint32_t>{kKeyWrite64}));
   const std::pair<const char*, std::uint32_t> expected[] = {
-      {"Gridcolor", 0x123456}, {"GridV", 6}, {"GridT", 7}, {"GridL", 1}};
+      {"Gridcolor", 0x123456}, {"GridV", 6}, {"GridT", 7}, {"GridL", 1}, {"GridEach", 0}};
   for (const auto& [name, v] : expected) {
     SCOPED_TRACE(name);
     const sim::SimValue* value = registry.Get(kKey, name);
