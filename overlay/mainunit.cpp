@@ -273,7 +273,8 @@ void TForm1::FinishPlacement() {
   App().ProcessMessages();
   if (showings_ != showing) return;
   ReturnToTarget();
-  EndPlacement();
+  placement_.Finish();
+  Timer10.SetEnabled(false);
   RisiMrezo();
 }
 
@@ -463,6 +464,9 @@ void TForm1::PlaceKeyCells() {
 // ---- The target window -----------------------------------------------------
 
 void TForm1::Timer1Timer() {
+  // Between placements: a target that resized itself on a monitor of
+  // another scaling goes back onto its cells.
+  if (!placement_.LiveMove()) placement_.Settle();
   Timer3();
   p_.fStart->tic.SetHint(GetTargetTitle());
   if (Showing()) SetActiveControl(Edit1);
@@ -530,6 +534,8 @@ void TForm1::CopyUndo() {
 
 void TForm1::PopUndo() {
   if (p_.UndoIndex <= 0) return;
+  // The undo wins over a resize the last placement still watches for.
+  placement_.StopSettling();
   const auto i = static_cast<std::size_t>(p_.UndoIndex - 1);
   p_.wm.MoveWindow(p_.UndoHandle[i], p_.UndoLeft[i], p_.UndoTop[i], p_.UndoWidth[i],
                    p_.UndoHeight[i]);

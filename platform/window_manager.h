@@ -37,6 +37,10 @@ class WindowManager {
   // rectangle less its visible frame, side by side. 0 on every side where
   // there are none or the frame cannot be asked for.
   virtual Margins GetFrameMargins(WindowHandle window) = 0;
+  // The scaling the window is laid out for (GetDpiForWindow); 0 where the
+  // system cannot say. A window of a program that follows each monitor's
+  // scaling changes it, and its size, when it lands on another monitor.
+  virtual int WindowDpi(WindowHandle window) = 0;
   // CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse) + SetWindowRgn.
   virtual void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                               bool redraw) = 0;

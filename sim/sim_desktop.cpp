@@ -94,6 +94,23 @@ void SimDesktop::Elapse(unsigned ms) {
     if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
     w.moveAfterRestore.reset();
   }
+  for (auto& [h, w] : windows_) {
+    if (w.dpiDueMs < 0) continue;
+    w.dpiDueMs -= static_cast<int>(std::min<unsigned>(ms, 1u << 30));
+    if (w.dpiDueMs > 0) continue;
+    w.dpiDueMs = -1;
+    const int width = w.rect.Width() * w.dpiPending / w.dpi;
+    const int height = w.rect.Height() * w.dpiPending / w.dpi;
+    w.rect = {w.rect.left, w.rect.top, w.rect.left + width, w.rect.top + height};
+    if (w.state == ShowState::Normal) w.normalRect = w.rect;
+    w.dpi = w.dpiPending;
+  }
+}
+
+int SimDesktop::DpiAt(int x, int y) const {
+  for (std::size_t i = 0; i < monitors_.size(); ++i)
+    if (monitors_[i].bounds.Contains(x, y)) return i < monitorDpi.size() ? monitorDpi[i] : 96;
+  return 96;
 }
 
 void SimDesktop::Minimize(WindowHandle window) {
@@ -194,6 +211,15 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
   }
   w->rect = {x, y, x + width, y + height};
   if (w->state == ShowState::Normal) w->normalRect = w->rect;
+  if (w->followsDpi) {
+    const int dpi = DpiAt(x + width / 2, y + height / 2);
+    if (dpi != w->dpi) {
+      w->dpiPending = dpi;
+      w->dpiDueMs = static_cast<int>(w->restoreLagMs);
+    } else {
+      w->dpiDueMs = -1;
+    }
+  }
 }
 
 Margins SimDesktop::GetFrameMargins(WindowHandle window) {

@@ -42,6 +42,14 @@ struct SimWindow {
   // behind it.
   int restoreDueMs = -1;
   std::optional<Rect> moveAfterRestore;
+  // A window that scales itself to its monitor's DPI (WM_DPICHANGED): moved
+  // onto a monitor of another scaling, it takes a size scaled by the ratio,
+  // keeping its top-left corner, restoreLagMs after the move (at the next
+  // Elapse when there is no lag). `dpi` is the scaling it has now.
+  bool followsDpi = false;
+  int dpi = 96;
+  int dpiDueMs = -1;
+  int dpiPending = 96;
 };
 
 class SimDesktop : public WindowManager {
@@ -70,6 +78,10 @@ class SimDesktop : public WindowManager {
   void Maximize(WindowHandle window);
   void SetVisible(WindowHandle window, bool visible);
   void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  // The scaling of each monitor, in the order of the monitor list; 96 for
+  // one it does not name.
+  std::vector<int> monitorDpi;
+  int DpiAt(int x, int y) const;
   // While programs run: new monitors (docking, undocking, a new resolution),
   // or a new primary work area (the taskbar moved or resized). The system
   // tells every top-level window of each, as the message the window layer
@@ -116,6 +128,10 @@ class SimDesktop : public WindowManager {
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
+  int WindowDpi(WindowHandle window) override {
+    const SimWindow* w = Find(window);
+    return w ? w->dpi : 0;
+  }
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;

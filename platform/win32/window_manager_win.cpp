@@ -117,6 +117,14 @@ Margins Win32WindowManager::GetFrameMargins(WindowHandle window) {
   return FrameMargins(ToHwnd(window), dwm_->GetWindowAttribute());
 }
 
+// Windows 10 (1607) and later; older systems scale no window per monitor.
+int Win32WindowManager::WindowDpi(WindowHandle window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  return getDpi ? static_cast<int>(getDpi(ToHwnd(window))) : 0;
+}
+
 void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                                         bool redraw) {
   GdiObject<HRGN> region(CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse));

@@ -30,6 +30,7 @@ class Win32WindowManager : public WindowManager {
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
+  int WindowDpi(WindowHandle window) override;
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;

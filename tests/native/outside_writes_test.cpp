@@ -144,6 +144,7 @@ TEST(RegistryWrites, StayInTheOwnKeyAndTheOwnRunValue) {
       "HKCU\\Software\\Tilemoor:GridV",
       "HKCU\\Software\\Tilemoor:GridT",
       "HKCU\\Software\\Tilemoor:GridL",
+      "HKCU\\Software\\Tilemoor:GridEach",
       "HKCU\\Software\\Tilemoor:HotkeyGrid",
       "HKCU\\Software\\Tilemoor:HotkeyUndo",
       std::string("HKCU\\") + kRunKey + ":" + kRunValue,
