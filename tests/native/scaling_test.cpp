@@ -85,7 +85,7 @@ TEST_F(ScalingTest, EnterPutsTheResizedTargetBackToo) {
 // resize that comes later than the watch.
 TEST_F(ScalingTest, TheWatchEndsAtAnUndo) {
   DragOntoTheRightMonitor();
-  program.fStart->HotKeyPressed(kHotkeyUndo);
+  program.fStart->HotKeyPressed(kUndoHotkeyId);
   ASSERT_EQ(NotepadRect(), SimProgram::kNotepadStart);
   desktop.Elapse(30);
   Ticks(Placement::kSettleTicks);
