@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "overlay/desktop_layout.h"
+#include "overlay/grid_geometry.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "settings/hotkeys.h"
@@ -25,17 +26,6 @@ class Tfoptions;
 class TfakeOkno;
 class TAbout;
 class TKeyHighlight;
-
-// One record of the cell table; every field a double, as the grid computes them.
-struct CellRecord {
-  double ColIndex = 0;
-  double RowIndex = 0;
-  double LeftEdge = 0;    // rounded
-  double TopEdge = 0;     // not rounded
-  double RightEdge = 0;   // not rounded
-  double BottomEdge = 0;  // not rounded
-  double RowTop = 0;      // record k < GridRows: the top edge of row k
-};
 
 inline constexpr int kCellTableSize = 2551;
 inline constexpr int kUndoCapacity = 1000;
@@ -75,6 +65,8 @@ struct Program {
   std::int32_t GridRows = 0;
   std::int32_t CellCount = 0;
   std::unique_ptr<tk::Bitmap> GridBitmap;
+  // The cells the table and the picture were made for, in the picture's pixels.
+  GridGeometry Grid;
 
   // The placement's cells: the press's or the anchor, and the pointer's or
   // the far corner.

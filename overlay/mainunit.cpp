@@ -1,7 +1,6 @@
 #include "overlay/mainunit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "overlay/key_highlight.h"
@@ -16,15 +15,6 @@ constexpr const char* kSettingsKey = "Software\\Tilemoor";
 // The highest "GridV" the settings dialog can produce; a stored value above
 // it, or one that gives no rows, is brought into 1..40.
 constexpr int kMaxStoredColumns = 40;
-
-// Every pixel coordinate is the nearest integer, halves to the even
-// neighbour (341.5 gives 342, 1024.5 gives 1024). A value no int can hold
-// is an error, which the placement step's guards catch.
-int Round(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw std::range_error("coordinate out of range");
-  return static_cast<int>(r);
-}
 
 }  // namespace
 
@@ -92,73 +82,30 @@ void TForm1::RisiMrezo() {
   bmp.SetSize(Tabla.Width(), Tabla.Height());
 
   // A grid larger than the table holds makes the table grow.
-  p_.GridColumns = p_.Desktop.Columns(p_.GridCount);
-  p_.GridRows = p_.Desktop.Rows(p_.GridCount);
-  const auto needed = static_cast<std::size_t>(p_.GridColumns) * p_.GridRows;
-  if (p_.CellTable.size() < needed) p_.CellTable.resize(needed);
-
-  const double cellWidth = static_cast<double>(bmp.Width()) / p_.GridColumns;
-  const double cellHeight = static_cast<double>(bmp.Height()) / p_.GridRows;
-  p_.CellCount = 0;
-  double x = 0.0;
-  double y = 0.0;
+  const GridGeometry grid({0, 0, bmp.Width(), bmp.Height()}, p_.Desktop.Columns(p_.GridCount),
+                          p_.Desktop.Rows(p_.GridCount));
+  p_.Grid = grid;
+  p_.GridColumns = grid.Columns();
+  p_.GridRows = grid.Rows();
+  grid.Fill(p_.CellTable);
+  p_.CellCount = grid.CellCount();
 
   bmp.SetPen(0x1F1F1F, 1);
   bmp.SetBrush(p_.GridBackColor);
   bmp.Rectangle(0, 0, bmp.Width(), Height());
   bmp.SetPen(p_.GridColor, 1);
-
-  // x and y are running sums, so a cell's right edge is exactly the double
-  // its neighbour starts at.
-  for (int r = 0; r < p_.GridRows; ++r) {
-    for (int c = 0; c < p_.GridColumns; ++c) {
-      bmp.RoundRect(Round(x), Round(y), Round(x + cellWidth), Round(y + cellHeight), 10, 10);
-      CellRecord& rec = p_.CellTable[static_cast<std::size_t>(p_.CellCount)];
-      rec.ColIndex = c;
-      rec.RowIndex = r;
-      rec.LeftEdge = Round(x);
-      rec.TopEdge = y;
-      rec.RightEdge = x + cellWidth;
-      rec.BottomEdge = y + cellHeight;
-      x += cellWidth;
-      ++p_.CellCount;
-    }
-    p_.CellTable[static_cast<std::size_t>(r)].RowTop = y;
-    x = 0.0;
-    y += cellHeight;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(p_.CellCount); ++i) {
+    const Rect cell = GridGeometry::Drawn(p_.CellTable[i]);
+    bmp.RoundRect(cell.left, cell.top, cell.right, cell.bottom, 10, 10);
   }
   nalozislike();
 }
 
 void TForm1::nalozislike() { Tabla.SetPicture(*p_.GridBitmap); }
 
-// A pointer on a cell's edge or outside the grid (a drag goes on past the
-// overlay's border) matches no cell; it then takes the last column whose
-// left edge it has reached, or column 0 left of the grid, so a drag past the
-// edge selects up to the edge cell and every result indexes the table.
-int TForm1::GetCellX(int X, int) const {
-  int match = -1;
-  int reached = 0;
-  for (int i = 0; i < p_.CellCount; ++i) {
-    const CellRecord& rec = p_.CellTable[static_cast<std::size_t>(i)];
-    const int col = static_cast<int>(rec.ColIndex);
-    if (Round(rec.LeftEdge) < X && X < Round(rec.RightEdge)) match = col;
-    if (Round(rec.LeftEdge) <= X) reached = std::max(reached, col);
-  }
-  return match >= 0 ? match : reached;
-}
+int TForm1::GetCellX(int X, int) const { return p_.Grid.ColumnAt(p_.CellTable, X); }
 
-int TForm1::GetCelly(int, int Y) const {
-  int match = -1;
-  int reached = 0;
-  for (int i = 0; i < p_.CellCount; ++i) {
-    const CellRecord& rec = p_.CellTable[static_cast<std::size_t>(i)];
-    const int row = static_cast<int>(rec.RowIndex);
-    if (Round(rec.TopEdge) < Y && Y < Round(rec.BottomEdge)) match = row;
-    if (Round(rec.TopEdge) <= Y) reached = std::max(reached, row);
-  }
-  return match >= 0 ? match : reached;
-}
+int TForm1::GetCelly(int, int Y) const { return p_.Grid.RowAt(p_.CellTable, Y); }
 
 // ---- The drag --------------------------------------------------------------
 
@@ -218,28 +165,16 @@ void TForm1::EndPlacement() {
   Timer10.SetEnabled(false);
 }
 
-// The block of cells spanned by two corner cells, in either order. A column
-// is the picture's width over the columns, a row its height over the rows;
-// the edges come from the table as it is now, so a block it no longer holds
-// is an error.
+// The cells of the picture as drawn, not of the desktop now: the system
+// reports a new desktop a moment before its message comes, and a move in
+// between still lands on the cells drawn. Cell edges are overlay
+// coordinates; the overlay starts at the virtual screen's left edge, left of
+// 0 when a monitor is there.
 Rect TForm1::CellsRect(GridCell from, GridCell to) {
-  const int leftCol = std::min(from.col, to.col), rightCol = std::max(from.col, to.col);
-  const int topRow = std::min(from.row, to.row), bottomRow = std::max(from.row, to.row);
-  if (p_.GridColumns <= 0 || p_.GridRows <= 0 || !p_.GridBitmap) throw std::logic_error("no grid");
-  if (leftCol < 0 || rightCol >= p_.GridColumns || topRow < 0 || bottomRow >= p_.GridRows)
-    throw std::out_of_range("selection outside the grid");
-  // The width of the picture the cells were drawn for, not the desktop's
-  // now: the system reports a new desktop a moment before its message
-  // comes, and a move in between still lands on the cells drawn.
-  const double columnWidth = static_cast<double>(p_.GridBitmap->Width()) / p_.GridColumns;
-  const double rowHeight = static_cast<double>(p_.GridBitmap->Height()) / p_.GridRows;
-  const double w = (rightCol - leftCol) * columnWidth + columnWidth;
-  const double h = (bottomRow - topRow) * rowHeight + rowHeight;
-  // Cell edges are overlay coordinates; the overlay starts at the virtual
-  // screen's left edge, left of 0 when a monitor is there.
-  const int left = Round(p_.CellTable[static_cast<std::size_t>(leftCol)].LeftEdge) + Left();
-  const int top = Round(p_.CellTable[static_cast<std::size_t>(topRow)].RowTop);
-  return {left, top, left + Round(w), top + Round(h)};
+  Rect r = p_.Grid.Block(from, to);
+  r.left += Left();
+  r.right += Left();
+  return r;
 }
 
 void TForm1::PlaceFrame(const Rect& r) {
