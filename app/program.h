@@ -12,6 +12,7 @@
 
 #include "overlay/desktop_layout.h"
 #include "overlay/grid_geometry.h"
+#include "overlay/monitor_grids.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "settings/hotkeys.h"
@@ -67,10 +68,15 @@ struct Program {
   std::unique_ptr<tk::Bitmap> GridBitmap;
   // The cells the table and the picture were made for, in the picture's pixels.
   GridGeometry Grid;
+  // With GridEach: every monitor's grid, built with the picture.
+  MonitorGrids Grids;
 
   // The placement's cells: the press's or the anchor, and the pointer's or
   // the far corner.
   std::int32_t StartCol = 0, StartRow = 0, CurCol = 0, CurRow = 0;
+  // With GridEach: the monitor whose grid they are cells of, the press's or
+  // the keys'.
+  std::int32_t CellsMonitor = 0;
 
   // The target window and the undo history.
   WindowHandle TargetWindow = 0;

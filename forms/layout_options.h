@@ -15,8 +15,10 @@ inline constexpr Place kStaticText1{40, 16, 110, 36};
 inline constexpr const char* kStaticText1Text = "Settings";
 inline constexpr int kStaticText1FontHeight = 27;
 
-// Right-aligned; its longest text is "Rows / Columns  ( 40 X 40 )".
+// Right-aligned; its longest text is "Rows / Columns  ( 40 X 40 )", and with
+// a grid on each monitor "Rows / Columns  ( 40 X 40 ) on each monitor".
 inline constexpr Place kLAbelX6{40, 120, 180, 17};
+inline constexpr Place kLAbelX6Each{40, 120, 270, 17};
 
 inline constexpr Place kNbc{32, 136, 241, 40};
 inline constexpr int kNbcMin = 2;
@@ -45,6 +47,12 @@ inline constexpr Place kCbStart{40, 400, 20, 19};
 // cutting the text short.
 inline constexpr Place kLabel6{64, 402, 150, 15};
 inline constexpr const char* kLabel6Text = "Load at Windows start";
+
+// Below it, alike; M, its access key, ticks it from the keyboard, so the
+// dialog's tab order stays as it is.
+inline constexpr Place kCbEach{40, 428, 20, 19};
+inline constexpr Place kLEach{64, 430, 150, 15};
+inline constexpr const char* kLEachText = "A grid on each &monitor";
 
 // The hotkey fields stand in the right column, under the colour button and
 // above OK; each has its text above it and a note under it, empty unless its

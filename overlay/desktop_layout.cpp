@@ -18,6 +18,23 @@ Rect DesktopLayout::OverlayBounds() const {
   return {virtualLeft_, 0, virtualLeft_ + virtualWidth_, height};
 }
 
+Rect DesktopLayout::GridArea(const Monitor& m) {
+  const Rect& w = m.workArea;
+  return {std::max(w.left, m.bounds.left), std::max(w.top, m.bounds.top),
+          std::min(w.right, m.bounds.right), std::min(w.bottom, m.bounds.bottom)};
+}
+
+Rect DesktopLayout::EachBounds() const {
+  if (monitors_.empty()) return {};
+  Rect r = GridArea(monitors_.front());
+  for (const Monitor& m : monitors_) {
+    const Rect a = GridArea(m);
+    r = {std::min(r.left, a.left), std::min(r.top, a.top), std::max(r.right, a.right),
+         std::max(r.bottom, a.bottom)};
+  }
+  return r;
+}
+
 bool DesktopLayout::HeightsDiffer() const {
   if (monitors_.empty()) return false;
   const int height = monitors_.front().bounds.Height();

@@ -21,6 +21,8 @@ class DesktopLayout {
   static DesktopLayout Read(WindowManager& wm);
 
   int MonitorCount() const { return monitors_.empty() ? 1 : static_cast<int>(monitors_.size()); }
+  // The primary first, as the system lists them.
+  const std::vector<Monitor>& Monitors() const { return monitors_; }
 
   // The virtual screen's width above the primary work area, from the virtual
   // screen's left edge (left of 0 when a monitor is there). A work area that
@@ -28,6 +30,13 @@ class DesktopLayout {
   // resolution changes) is cut at the monitor's bottom: the overlay never
   // stands where no screen is.
   Rect OverlayBounds() const;
+  // With a grid on each monitor: a monitor's work area, cut at the monitor
+  // as the band is, and the rectangle that holds every one of them, where
+  // the overlay stands (its window shows the work areas only).
+  static Rect GridArea(const Monitor& m);
+  Rect EachBounds() const;
+  // Where the overlay stands in either mode.
+  Rect CoverBounds(bool gridEach) const { return gridEach ? EachBounds() : OverlayBounds(); }
   // True when some monitor's full height differs from the primary's.
   bool HeightsDiffer() const;
 

@@ -14,6 +14,13 @@ void KeySelection::Start(GridCell cell, int columns, int rows, CellTest onScreen
                        std::clamp(cell.row, 0, std::max(rows_ - 1, 0))};
 }
 
+void KeySelection::Start(GridCell anchor, GridCell corner, int columns, int rows) {
+  Start(corner, columns, rows);
+  const GridCell far = corner_;
+  Start(anchor, columns, rows);
+  corner_ = far;
+}
+
 bool KeySelection::InGrid(GridCell cell) const {
   return cell.col >= 0 && cell.col < columns_ && cell.row >= 0 && cell.row < rows_;
 }

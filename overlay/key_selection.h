@@ -26,6 +26,9 @@ class KeySelection {
   // `rows` cells. A grid without cells selects nothing. `onScreen` tells
   // the cells a corner may take; none given, every cell.
   void Start(GridCell cell, int columns, int rows, CellTest onScreen = nullptr);
+  // A selection of the cells from `anchor` to `corner`, each brought inside
+  // the grid; every cell a corner may take.
+  void Start(GridCell anchor, GridCell corner, int columns, int rows);
   void Clear() { active_ = false; }
   // The whole selection one cell along, keeping its size; over cells no
   // monitor shows it goes on to the next place where both corners are

@@ -16,6 +16,16 @@ constexpr const char* kSettingsKey = "Software\\Tilemoor";
 // it, or one that gives no rows, is brought into 1..40.
 constexpr int kMaxStoredColumns = 40;
 
+// The first `count` cells of a table, outlined with the pen, filled with the
+// brush, their corners rounded; (dx, dy) is where the table's origin stands
+// in the picture.
+void DrawCells(tk::Bitmap& bmp, const std::vector<CellRecord>& table, int count, int dx, int dy) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    const Rect c = GridGeometry::Drawn(table[i]);
+    bmp.RoundRect(dx + c.left, dy + c.top, dx + c.right, dy + c.bottom, 10, 10);
+  }
+}
+
 }  // namespace
 
 TForm1::TForm1(tk::Application& app, Program& program)
@@ -57,7 +67,7 @@ void TForm1::FormCreate() {
   App().SetTitle("");
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   p_.CellTable.assign(kCellTableSize, CellRecord{});
-  const Rect bounds = p_.Desktop.OverlayBounds();
+  const Rect bounds = p_.Desktop.CoverBounds(p_.GridEach);
   SetHeight(bounds.Height());
   SetWidth(bounds.Width());
   SetTop(bounds.top);
@@ -80,6 +90,12 @@ void TForm1::RisiMrezo() {
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
   tk::Bitmap& bmp = *p_.GridBitmap;
   bmp.SetSize(Tabla.Width(), Tabla.Height());
+  ShapeCover();
+  if (p_.GridEach) {
+    DrawMonitorGrids(bmp);
+    nalozislike();
+    return;
+  }
 
   // A grid larger than the table holds makes the table grow.
   const GridGeometry grid({0, 0, bmp.Width(), bmp.Height()}, p_.Desktop.Columns(p_.GridCount),
@@ -94,11 +110,57 @@ void TForm1::RisiMrezo() {
   bmp.SetBrush(p_.GridBackColor);
   bmp.Rectangle(0, 0, bmp.Width(), Height());
   bmp.SetPen(p_.GridColor, 1);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(p_.CellCount); ++i) {
-    const Rect cell = GridGeometry::Drawn(p_.CellTable[i]);
-    bmp.RoundRect(cell.left, cell.top, cell.right, cell.bottom, 10, 10);
-  }
+  DrawCells(bmp, p_.CellTable, p_.CellCount, 0, 0);
   nalozislike();
+}
+
+// Each monitor's cells over its work area, each work area inside the band's
+// dark border. The picture between work areas is never seen: the window
+// shows only them (ShapeCover).
+void TForm1::DrawMonitorGrids(tk::Bitmap& bmp) {
+  MonitorGrids& grids = p_.Grids;
+  grids = MonitorGrids(p_.Desktop, p_.GridCount);
+  // A drag on a monitor taken away ended as the change hid the grid; its
+  // number goes to the primary's, so every lookup finds a grid.
+  if (p_.CellsMonitor >= grids.Count()) p_.CellsMonitor = 0;
+  // The band's table holds no cells meanwhile.
+  p_.Grid = GridGeometry();
+  p_.GridColumns = p_.GridRows = p_.Desktop.Rows(p_.GridCount);
+  p_.CellCount = 0;
+  const Rect cover = p_.Desktop.EachBounds();
+  bmp.SetBrush(p_.GridBackColor);
+  for (int m = 0; m < grids.Count(); ++m) {
+    const Rect& area = grids.Area(m);
+    const int dx = area.left - cover.left, dy = area.top - cover.top;
+    bmp.SetPen(0x1F1F1F, 1);
+    bmp.Rectangle(dx, dy, dx + area.Width(), dy + area.Height());
+    bmp.SetPen(p_.GridColor, 1);
+    DrawCells(bmp, grids.Table(m), grids.Grid(m).CellCount(), dx, dy);
+  }
+}
+
+// With a grid on each monitor the window takes the work areas' shape, so
+// nothing outside them is covered; back on the band it has none again.
+void TForm1::ShapeCover() {
+  if (!p_.GridEach && !shaped_) return;
+  shaped_ = p_.GridEach;
+  std::vector<Rect> areas;
+  if (shaped_) {
+    const Rect cover = p_.Desktop.EachBounds();
+    for (const Monitor& m : p_.Desktop.Monitors()) {
+      const Rect a = DesktopLayout::GridArea(m);
+      areas.push_back({a.left - cover.left, a.top - cover.top, a.right - cover.left,
+                       a.bottom - cover.top});
+    }
+  }
+  p_.wm.SetRectRegion(Handle(), areas);
+}
+
+void TForm1::CoverDesktop() {
+  const RebuildBatch oneRebuild(*this);
+  const Rect bounds = p_.Desktop.CoverBounds(p_.GridEach);
+  SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+  RisiMrezo();
 }
 
 void TForm1::nalozislike() { Tabla.SetPicture(*p_.GridBitmap); }
@@ -123,8 +185,13 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   pressUndoIndex_ = p_.UndoIndex;
   CopyUndo();
   placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Pointer);
-  p_.StartCol = GetCellX(X, Y);
-  p_.StartRow = GetCelly(X, Y);
+  if (p_.GridEach) {
+    const Rect cover = p_.Desktop.EachBounds();
+    p_.CellsMonitor = p_.Grids.MonitorAt(X + cover.left, Y + cover.top);
+  }
+  const GridCell start = CellUnder(X, Y);
+  p_.StartCol = start.col;
+  p_.StartRow = start.row;
   p_.fakeOkno->Show();
 }
 
@@ -133,9 +200,19 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
 // system sends one when the capture ends) would otherwise take the target
 // off the cells the button went up on.
 void TForm1::TablaMouseMove(int X, int Y) {
-  p_.CurCol = GetCellX(X, Y);
-  p_.CurRow = GetCelly(X, Y);
+  const GridCell cur = CellUnder(X, Y);
+  p_.CurCol = cur.col;
+  p_.CurRow = cur.row;
   if (placement_.FollowsPointer() && Showing()) Timer10Timer();
+}
+
+// With a grid on each monitor the pointer picks cells of the press's monitor
+// only: over another monitor, its cell nearest to the pointer.
+GridCell TForm1::CellUnder(int X, int Y) const {
+  if (!p_.GridEach) return {GetCellX(X, Y), GetCelly(X, Y)};
+  if (p_.Grids.Count() == 0) return {};
+  const Rect cover = p_.Desktop.EachBounds();
+  return p_.Grids.CellAt(p_.CellsMonitor, X + cover.left, Y + cover.top);
 }
 
 // Two stages, each guarded: an error ends its stage only. Every value is
@@ -171,6 +248,7 @@ void TForm1::EndPlacement() {
 // coordinates; the overlay starts at the virtual screen's left edge, left of
 // 0 when a monitor is there.
 Rect TForm1::CellsRect(GridCell from, GridCell to) {
+  if (p_.GridEach) return p_.Grids.Block(p_.CellsMonitor, from, to);
   Rect r = p_.Grid.Block(from, to);
   r.left += Left();
   r.right += Left();
@@ -220,7 +298,8 @@ void TForm1::FinishPlacement() {
 // activate the overlay again, comes back here.
 void TForm1::FormShow() {
   ++showings_;
-  if (p_.MonitorsDiffer) App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
+  // A grid on each monitor fits every monitor: nothing to warn of.
+  if (p_.MonitorsDiffer && !p_.GridEach) App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
 }
 
 void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()); }
@@ -285,7 +364,11 @@ bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
       p_.fStart->ToggleGrid(true);
       return true;
     case tk::kVkReturn:
-      if (keyCells_.Active()) PlaceKeyCells();
+      if (keyCells_.Active() || monitorKeys_.Active()) PlaceKeyCells();
+      return true;
+    case tk::kVkTab:
+      if (!p_.GridEach) return false;
+      StepMonitor((shift & tk::kShiftKey) != 0 ? -1 : 1);
       return true;
     case tk::kVkLeft: StepKeyCells(-1, 0, corner); return true;
     case tk::kVkRight: StepKeyCells(1, 0, corner); return true;
@@ -299,6 +382,16 @@ bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
 // selection or, with Shift, its far corner. The frame and the highlight
 // follow at once.
 void TForm1::StepKeyCells(int dx, int dy, bool corner) {
+  if (p_.GridEach) {
+    if (!monitorKeys_.Active())
+      StartMonitorKeys();
+    else if (corner)
+      monitorKeys_.Extend(dx, dy);
+    else
+      monitorKeys_.Move(p_.Grids, dx, dy);
+    ShowKeyCells();
+    return;
+  }
   if (!keyCells_.Active()) {
     KeySelection::CellTest onScreen = CellsOnScreen();
     const GridCell first = FirstKeyCell(onScreen);
@@ -308,10 +401,27 @@ void TForm1::StepKeyCells(int dx, int dy, bool corner) {
   } else {
     keyCells_.Move(dx, dy);
   }
-  if (!keyCells_.Active()) return;
+  ShowKeyCells();
+}
+
+// Tab and Shift+Tab: the same cells on the next or the previous monitor; the
+// first press selects the first cell, as the first arrow does.
+void TForm1::StepMonitor(int step) {
+  if (!monitorKeys_.Active())
+    StartMonitorKeys();
+  else
+    monitorKeys_.Next(p_.Grids, step);
+  ShowKeyCells();
+}
+
+void TForm1::ShowKeyCells() {
+  const bool each = p_.GridEach;
+  if (each ? !monitorKeys_.Active() : !keyCells_.Active()) return;
   Rect r;
   try {
-    r = CellsRect(keyCells_.Anchor(), keyCells_.Corner());
+    if (each) p_.CellsMonitor = monitorKeys_.Monitor();
+    r = each ? CellsRect(monitorKeys_.Anchor(), monitorKeys_.Corner())
+             : CellsRect(keyCells_.Anchor(), keyCells_.Corner());
   } catch (const std::exception&) {
     DropKeyCells();
     return;
@@ -319,6 +429,29 @@ void TForm1::StepKeyCells(int dx, int dy, bool corner) {
   PlaceFrame(r);
   p_.fakeOkno->Show();
   p_.KeyHighlight->Cover(r);
+}
+
+// The cell under the pointer on the monitor it is over; else the cell under
+// the middle of the target's visible frame; else the primary's first cell.
+void TForm1::StartMonitorKeys() {
+  const MonitorGrids& grids = p_.Grids;
+  if (grids.Count() == 0) return;
+  int x = 0, y = 0;
+  int m = p_.wm.GetCursorPos(x, y) ? grids.MonitorHolding(x, y) : -1;
+  if (m < 0 && TargetMiddle(x, y)) m = grids.MonitorHolding(x, y);
+  if (m < 0)
+    monitorKeys_.Start(grids, 0, {0, 0});
+  else
+    monitorKeys_.Start(grids, m, grids.CellAt(m, x, y));
+}
+
+bool TForm1::TargetMiddle(int& x, int& y) {
+  Rect r;
+  if (p_.TargetWindow == 0 || !p_.wm.GetWindowRect(p_.TargetWindow, r)) return false;
+  const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
+  x = r.left + b.left + (r.Width() - b.left - b.right) / 2;
+  y = r.top + b.top + (r.Height() - b.top - b.bottom) / 2;
+  return true;
 }
 
 // A cell a monitor of the grid's desktop shows, under its middle. The desktop
@@ -345,13 +478,7 @@ GridCell TForm1::FirstKeyCell(const KeySelection::CellTest& onScreen) {
   };
   int x = 0, y = 0;
   if (p_.wm.GetCursorPos(x, y) && onGrid(x, y) && onScreen(cellAt(x, y))) return cellAt(x, y);
-  Rect r;
-  if (p_.TargetWindow != 0 && p_.wm.GetWindowRect(p_.TargetWindow, r)) {
-    const Margins b = p_.wm.GetFrameMargins(p_.TargetWindow);
-    x = r.left + b.left + (r.Width() - b.left - b.right) / 2;
-    y = r.top + b.top + (r.Height() - b.top - b.bottom) / 2;
-    if (onGrid(x, y) && onScreen(cellAt(x, y))) return cellAt(x, y);
-  }
+  if (TargetMiddle(x, y) && onGrid(x, y) && onScreen(cellAt(x, y))) return cellAt(x, y);
   for (int row = 0; row < p_.GridRows; ++row)
     for (int col = 0; col < p_.GridColumns; ++col)
       if (onScreen({col, row})) return {col, row};
@@ -359,8 +486,9 @@ GridCell TForm1::FirstKeyCell(const KeySelection::CellTest& onScreen) {
 }
 
 void TForm1::DropKeyCells() {
-  if (!keyCells_.Active()) return;
+  if (!keyCells_.Active() && !monitorKeys_.Active()) return;
   keyCells_.Clear();
+  monitorKeys_.Clear();
   p_.fakeOkno->Hide();
   p_.KeyHighlight->Hide();
 }
@@ -381,7 +509,10 @@ void TForm1::CancelDrag() {
 // hidden and the target's show state restored. Pointer moves its message
 // processing lets through place nothing: the keys drive this placement.
 void TForm1::PlaceKeyCells() {
-  const GridCell anchor = keyCells_.Anchor(), corner = keyCells_.Corner();
+  const bool each = p_.GridEach;
+  const GridCell anchor = each ? monitorKeys_.Anchor() : keyCells_.Anchor();
+  const GridCell corner = each ? monitorKeys_.Corner() : keyCells_.Corner();
+  if (each) p_.CellsMonitor = monitorKeys_.Monitor();
   DropKeyCells();
   CopyUndo();
   placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Keys);

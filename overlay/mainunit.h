@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "overlay/key_selection.h"
+#include "overlay/monitor_selection.h"
 #include "overlay/placement.h"
 #include "toolkit/controls.h"
 
@@ -47,6 +48,9 @@ class TForm1 : public tk::Form {
    private:
     TForm1& form_;
   };
+  // The overlay takes the desktop's cover for the mode chosen (the band, or
+  // a grid on each monitor) and its grid is rebuilt once.
+  void CoverDesktop();
   void nalozislike();
   int GetCellX(int X, int Y) const;
   int GetCelly(int X, int Y) const;
@@ -73,6 +77,7 @@ class TForm1 : public tk::Form {
   // button is held, Esc cancels the drag and the other grid keys do nothing.
   bool FormKeyDown(unsigned key, unsigned shift);
   const KeySelection& KeyCells() const { return keyCells_; }
+  const MonitorSelection& MonitorKeys() const { return monitorKeys_; }
 
   // The target window.
   void Timer1Timer();
@@ -91,11 +96,21 @@ class TForm1 : public tk::Form {
 
  private:
   void WarnMonitorsDiffer();
+  void DrawMonitorGrids(tk::Bitmap& bmp);
+  void ShapeCover();
+  // The cell a pointer at (X, Y) on the grid picks.
+  GridCell CellUnder(int X, int Y) const;
   // Where the placement puts the block of cells, on the screen; throws when
   // the grid has no such cells.
   Rect CellsRect(GridCell from, GridCell to);
   void PlaceFrame(const Rect& r);
   void StepKeyCells(int dx, int dy, bool corner);
+  void StepMonitor(int step);
+  void StartMonitorKeys();
+  // The frame and the highlight on the cells the keys selected.
+  void ShowKeyCells();
+  // The middle of the target's visible frame, on the screen.
+  bool TargetMiddle(int& x, int& y);
   GridCell FirstKeyCell(const KeySelection::CellTest& onScreen);
   KeySelection::CellTest CellsOnScreen();
   void DropKeyCells();
@@ -114,6 +129,9 @@ class TForm1 : public tk::Form {
   bool rebuildPending_ = false;
   bool warningOpen_ = false;
   KeySelection keyCells_;
+  MonitorSelection monitorKeys_;
+  // The window has the shape of the work areas (a grid on each monitor).
+  bool shaped_ = false;
   Placement placement_;
   // The left button went down on the grid and has not come up.
   bool buttonHeld_ = false;

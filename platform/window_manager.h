@@ -44,6 +44,9 @@ class WindowManager {
   // CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse) + SetWindowRgn.
   virtual void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                               bool redraw) = 0;
+  // The window shows only the union of `rects`, in its own coordinates
+  // (CombineRgn of rectangle regions + SetWindowRgn); none given, all of it.
+  virtual void SetRectRegion(WindowHandle window, const std::vector<Rect>& rects) = 0;
   // The process that owns the window, 0 for none.
   virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
   virtual std::uint32_t CurrentProcessId() = 0;

@@ -24,8 +24,10 @@ std::string TransparencyText(int t) {
   return "Transparency ( " + std::to_string((200 * t + 255) / 510) + " % )";
 }
 
-std::string GridText(int c, int m) {
-  return "Rows / Columns  ( " + std::to_string(c) + " X " + std::to_string(c / m) + " )";
+std::string GridText(int c, int m, bool each) {
+  const std::string rows = std::to_string(c / m);
+  if (each) return "Rows / Columns  ( " + rows + " X " + rows + " ) on each monitor";
+  return "Rows / Columns  ( " + std::to_string(c) + " X " + rows + " )";
 }
 
 Tfoptions::Tfoptions(tk::Application& app, Program& program)
@@ -41,6 +43,8 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
                             forms::options::kXtrLineSize, forms::options::kXtrPosition)),
       cbStart(Add<tk::CheckBox>()),
       Label6(Add<tk::Control>(tk::ControlKind::Label, nullptr)),
+      cbEach(Add<tk::CheckBox>()),
+      lEach(Add<tk::Control>(tk::ControlKind::Label, nullptr)),
       gridKeyLabel(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
       gridKeyField(Add<tk::HotKey>()),
       gridKeyNote(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
@@ -85,6 +89,11 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   forms::PlaceControl(Label6, kLabel6);
   Label6.SetText(kLabel6Text);
 
+  forms::PlaceControl(cbEach, kCbEach);
+  cbEach.tabStop = false;
+  forms::PlaceControl(lEach, kLEach);
+  lEach.SetText(kLEachText);
+
   forms::PlaceControl(gridKeyLabel, kGridKeyLabel);
   gridKeyLabel.SetText(kGridKeyLabelText);
   forms::PlaceControl(gridKeyField, kGridKeyField);
@@ -107,6 +116,8 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   ColorButton1.OnColorChanged = [this] { ColorButton1ColorChanged(); };
   cbStart.OnChange = [this] { cbStartChange(); };
   Label6.OnClick = [this] { Label6Click(); };
+  cbEach.OnChange = [this] { cbEachChange(); };
+  lEach.OnClick = [this] { cbEach.SetChecked(!cbEach.Checked()); };
   BitBtn1.OnClick = [this] { BitBtn1Click(); };
   for (tk::HotKey* field : {&gridKeyField, &undoKeyField}) {
     field->OnEnter = [this] { p_.fStart->LendHotkeys(true); };
@@ -141,13 +152,19 @@ void Tfoptions::FitGridRange() {
 void Tfoptions::ShowGridCount() {
   FitGridRange();
   nbc.SetPosition(p_.GridCount);
-  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
+  ShowGridText();
+}
+
+void Tfoptions::ShowGridText() {
+  forms::PlaceControl(LAbelX6, p_.GridEach ? forms::options::kLAbelX6Each : forms::options::kLAbelX6);
+  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount(), p_.GridEach));
 }
 
 void Tfoptions::FormActivate() {
   Labelx106.SetText(TransparencyText(p_.GridTransparency));
   ShowGridCount();
   cbStart.SetChecked(p_.LoadAtStart);
+  cbEach.SetChecked(p_.GridEach);
   xtr.SetPosition(p_.GridTransparency);
   ColorButton1.SetButtonColor(p_.GridColor);
 }
@@ -163,7 +180,7 @@ void Tfoptions::FormClose() {
 
 void Tfoptions::nbcChange() {
   p_.GridCount = nbc.Position();
-  LAbelX6.SetText(GridText(nbc.Position(), p_.Desktop.MonitorCount()));
+  ShowGridText();
   App().ProcessMessages();
   p_.Form1->RisiMrezo();
 }
@@ -201,6 +218,13 @@ void Tfoptions::BitBtn1Click() {
   const bool refused = (newGrid && tray.HotkeyHeldElsewhere(kGridHotkeyId)) ||
                        (newUndo && tray.HotkeyHeldElsewhere(kUndoHotkeyId));
   if (!refused) SetModalResult(tk::kMrOk);
+}
+
+// Stored at OK with the others; the close box keeps it for this run.
+void Tfoptions::cbEachChange() {
+  p_.GridEach = cbEach.Checked();
+  ShowGridText();
+  p_.Form1->CoverDesktop();
 }
 
 void Tfoptions::cbStartChange() {

@@ -13,8 +13,10 @@ inline constexpr const char* kRunValue = "Tilemoor";
 
 // "Transparency ( p % )" for a transparency t in 0..255.
 std::string TransparencyText(int t);
-// "Rows / Columns  ( c X c div m )" for a position c and m monitors.
-std::string GridText(int c, int m);
+// "Rows / Columns  ( c X c div m )" for a position c and m monitors; with a
+// grid on each monitor, what each one shows: "Rows / Columns  ( c div m X
+// c div m ) on each monitor".
+std::string GridText(int c, int m, bool each = false);
 
 class Tfoptions : public tk::Form {
  public:
@@ -29,6 +31,8 @@ class Tfoptions : public tk::Form {
   tk::TrackBar& xtr;
   tk::CheckBox& cbStart;
   tk::Control& Label6;
+  tk::CheckBox& cbEach;
+  tk::Control& lEach;
   tk::Control& gridKeyLabel;
   tk::HotKey& gridKeyField;
   tk::Control& gridKeyNote;
@@ -45,6 +49,8 @@ class Tfoptions : public tk::Form {
   void Label6Click();
   void BitBtn1Click();
   void cbStartChange();
+  // A grid on each monitor, or the band, at once on the overlay behind.
+  void cbEachChange();
 
   // Keeps nbc at no fewer columns than monitors, so every grid has a row.
   // A position below the new limit moves up to it, with nbcChange.
@@ -52,6 +58,7 @@ class Tfoptions : public tk::Form {
   // Puts nbc on GridCount within that range and the grid text after it,
   // counting the monitors attached now.
   void ShowGridCount();
+  void ShowGridText();
   // The hotkey fields show the keys in use, and the notes under them which
   // of those another program holds.
   void ShowHotkeys();

@@ -239,6 +239,11 @@ void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int 
   ++w->regionSets;
 }
 
+void SimDesktop::SetRectRegion(WindowHandle window, const std::vector<Rect>& rects) {
+  Log("SetRectRegion " + std::to_string(window) + " " + std::to_string(rects.size()));
+  if (SimWindow* w = Find(window)) w->regionRects = rects;
+}
+
 std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
   const SimWindow* w = Find(window);
   return w ? w->pid : 0;

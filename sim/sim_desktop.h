@@ -31,6 +31,8 @@ struct SimWindow {
   Rect region;  // the window region's box, empty when none is set
   int regionEllipse = 0;
   int regionSets = 0;
+  // The rectangles of a region of rectangles; empty when none is set.
+  std::vector<Rect> regionRects;
   int boundsSets = 0;  // moves and sizes of one of the program's forms
   // Invisible resize borders inside `rect` while the window is normal; a
   // maximised or minimised window shows none.
@@ -134,6 +136,7 @@ class SimDesktop : public WindowManager {
   }
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
+  void SetRectRegion(WindowHandle window, const std::vector<Rect>& rects) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override { return kOwnPid; }
   bool GetCursorPos(int& x, int& y) override {

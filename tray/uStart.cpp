@@ -169,6 +169,14 @@ void TfStart::ToggleGrid(bool replace) {
     overlay.Show();
     return;
   }
+  // A grid on each monitor covers the work areas of the desktop its grids
+  // were made for: the bounds, and with them the one rebuild, before it shows.
+  if (p_.GridEach) {
+    const Rect each = p_.Desktop.EachBounds();
+    overlay.SetBounds(each.left, each.top, each.Width(), each.Height());
+    overlay.Show();
+    return;
+  }
   // The new height rebuilds the grid before the overlay shows; the width is
   // the virtual desktop's (taken at creation or from a changed desktop), so
   // the left edge is the virtual screen's.
@@ -208,9 +216,7 @@ void TfStart::TakeDesktop() {
   // it the grid count, changes all the same; an open settings dialog moves
   // its count to the new one.
   const TForm1::RebuildBatch oneRebuild(overlay);
-  const Rect bounds = now.OverlayBounds();
-  overlay.SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
-  overlay.RisiMrezo();
+  overlay.CoverDesktop();
   if (p_.foptions != nullptr && p_.foptions->Showing()) p_.foptions->ShowGridCount();
 }
 

@@ -134,6 +134,21 @@ void Win32WindowManager::SetRoundRegion(WindowHandle window, int width, int heig
   if (SetWindowRgn(ToHwnd(window), region.Get(), redraw ? TRUE : FALSE)) region.Release();
 }
 
+void Win32WindowManager::SetRectRegion(WindowHandle window, const std::vector<Rect>& rects) {
+  if (rects.empty()) {
+    SetWindowRgn(ToHwnd(window), nullptr, TRUE);
+    return;
+  }
+  GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  if (!region) return;
+  for (const Rect& r : rects) {
+    GdiObject<HRGN> part(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    if (part) CombineRgn(region.Get(), region.Get(), part.Get(), RGN_OR);
+  }
+  // As for the round region: the system's once set.
+  if (SetWindowRgn(ToHwnd(window), region.Get(), TRUE)) region.Release();
+}
+
 std::uint32_t Win32WindowManager::WindowProcessId(WindowHandle window) {
   DWORD pid = 0;
   GetWindowThreadProcessId(ToHwnd(window), &pid);

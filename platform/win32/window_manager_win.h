@@ -33,6 +33,7 @@ class Win32WindowManager : public WindowManager {
   int WindowDpi(WindowHandle window) override;
   void SetRoundRegion(WindowHandle window, int width, int height, int ellipse,
                       bool redraw) override;
+  void SetRectRegion(WindowHandle window, const std::vector<Rect>& rects) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override;
 

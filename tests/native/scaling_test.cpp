@@ -122,3 +122,30 @@ TEST_F(ScalingTest, ATargetOfOneScalingIsLeftToItsUser) {
 
 }  // namespace
 }  // namespace tmy::testing
+
+namespace tmy::testing {
+namespace {
+
+// The same with a grid on each monitor: 12 x 12 cells on the right monitor,
+// which lie where the band's do on these two monitors of one size.
+class ScalingEachTest : public ScalingTest {
+ protected:
+  void SetUp() override {
+    registry.PutDword("Software\\Tilemoor", "GridEach", 1);
+    ScalingTest::SetUp();
+  }
+};
+
+TEST_F(ScalingEachTest, AResizeAfterTheMoveIsPutBackOnTheCells) {
+  DragOntoTheRightMonitor();
+  const Rect cells{1920, 87, 2240, 260};
+  ASSERT_TRUE(program.GridEach);
+  ASSERT_EQ(NotepadRect(), cells);
+  desktop.Elapse(30);
+  ASSERT_NE(NotepadRect(), cells);
+  Ticks(1);
+  EXPECT_EQ(NotepadRect(), cells);
+}
+
+}  // namespace
+}  // namespace tmy::testing

@@ -32,7 +32,10 @@ unsigned long EnvOr(const char* name, unsigned long fallback) {
 
 class Storm {
  public:
-  explicit Storm(unsigned long seed) : rng_(static_cast<std::mt19937::result_type>(seed)) {
+  // With `gridEach`, a grid on each monitor from the start.
+  explicit Storm(unsigned long seed, bool gridEach = false)
+      : rng_(static_cast<std::mt19937::result_type>(seed)) {
+    if (gridEach) sp_.registry.PutDword("Software\\Tilemoor", "GridEach", 1);
     sp_.Start();
     for (int i = 0; i < 3; ++i) OpenWindow();
     // A MoveWindow outside a live drag is only allowed for an undo step.
@@ -202,7 +205,8 @@ class Storm {
         if (p().foptions->Showing()) {
           Record("dialog control");
           Tfoptions& d = *p().foptions;
-          switch (Pick(4)) {
+          switch (Pick(5)) {
+            case 4: d.cbEach.DoClick(); break;
             case 0: d.nbc.DoUserPosition(static_cast<int>(Pick(45))); break;
             case 1: d.xtr.DoUserPosition(static_cast<int>(Pick(260))); break;
             case 2: d.cbStart.DoClick(); break;
@@ -297,7 +301,8 @@ class Storm {
     const sim::SimWindow* overlay = sp_.desktop.Find(pr.Form1->Handle());
     if (overlay == nullptr || overlay->visible != pr.Form1->Visible())
       Fail("the overlay's window and its form disagree");
-    if (pr.CellCount != pr.GridColumns * pr.GridRows || pr.CellCount > static_cast<int>(pr.CellTable.size()))
+    if (!pr.GridEach &&
+        (pr.CellCount != pr.GridColumns * pr.GridRows || pr.CellCount > static_cast<int>(pr.CellTable.size())))
       Fail("the cell table does not hold the grid");
     if (pr.Application.ModalForm() != nullptr) Fail("a modal box was left open");
     // Every change told has been taken or waits for the next showing: a grid
@@ -305,8 +310,13 @@ class Storm {
     TForm1& f = *pr.Form1;
     if (f.Showing() && sp_.widgets.Pending() == 0 && !pr.DesktopChanged) {
       const Rect shown{f.Left(), f.Top(), f.Left() + f.Width(), f.Top() + f.Height()};
-      if (shown != DesktopLayout::Read(sp_.desktop).OverlayBounds())
-        Fail("the grid on screen covers another desktop");
+      const DesktopLayout now = DesktopLayout::Read(sp_.desktop);
+      if (shown != now.CoverBounds(pr.GridEach)) Fail("the grid on screen covers another desktop");
+      if (pr.GridEach && pr.Grids.Count() != now.MonitorCount())
+        Fail("not every monitor has its grid");
+      const std::size_t shapes = sp_.desktop.Find(f.Handle())->regionRects.size();
+      if (shapes != (pr.GridEach ? static_cast<std::size_t>(now.MonitorCount()) : 0u))
+        Fail("the overlay's window covers more or less than its grids");
       if (pr.GridBitmap->Width() != f.Width() || pr.GridBitmap->Height() != f.Height())
         Fail("a grid of a stale size on screen");
     }
@@ -329,11 +339,14 @@ TEST(EventStorm, InvariantsHoldAfterEveryStep) {
   const unsigned long first = EnvOr("TILEMOORY_SEED", 1);
   const unsigned long seeds = EnvOr("TILEMOORY_SEEDS", 4);
   const unsigned long steps = EnvOr("TILEMOORY_STEPS", 3000);
-  for (unsigned long seed = first; seed < first + seeds; ++seed) {
-    Storm storm(seed);
-    storm.Run(steps);
-    EXPECT_FALSE(storm.failed()) << "seed " << seed << ": " << storm.failure();
-    EXPECT_GT(storm.moves(), 0) << "seed " << seed << " never placed a window";
+  for (const bool gridEach : {false, true}) {
+    for (unsigned long seed = first; seed < first + seeds; ++seed) {
+      Storm storm(seed, gridEach);
+      storm.Run(steps);
+      const std::string run = "seed " + std::to_string(seed) + (gridEach ? ", a grid on each monitor" : "");
+      EXPECT_FALSE(storm.failed()) << run << ": " << storm.failure();
+      EXPECT_GT(storm.moves(), 0) << run << " never placed a window";
+    }
   }
 }
 
