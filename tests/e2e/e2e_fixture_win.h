@@ -16,8 +16,12 @@ namespace e2e {
 // Every test begins and ends with the program at rest.
 class SharedProgramTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { StartProgram(); }
+  // A suite's own SetUpTestSuite can start it on settings of its own:
+  // `prepare` writes them into the clean registry first.
+  static void StartProgram(void (*prepare)() = nullptr) {
     registry_ = std::make_unique<CleanRegistry>();
+    if (prepare) prepare();
     app_ = std::make_unique<Tilemoory>();
     ready_ = app_->WaitReady();
   }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "monitor_layout_win.h"
@@ -64,7 +65,8 @@ class Layouts : public SharedProgramTest {
   void ShowGrid() {
     Tilemoory::PressShowGrid();
     ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
-    if (HeightsDiffer()) {
+    // A grid on each monitor fits them all: no warning then.
+    if (HeightsDiffer() && !gridEach_) {
       ASSERT_TRUE(WaitUntil([&] { return !WarningBoxes().empty(); })) << "no warning";
       ASSERT_TRUE(WaitForTick(App()));
       ASSERT_EQ(WarningBoxes().size(), 1u) << "warnings:" << e2e::Describe(WarningBoxes());
@@ -166,6 +168,8 @@ class Layouts : public SharedProgramTest {
     return 0;
   }
 
+  // The program was started with a grid on each monitor.
+  bool gridEach_ = false;
   const Geometry geometry_ = ReadGeometry();
   // The default settings: 12 columns per monitor.
   const Grid grid_{12 * static_cast<int>(geometry_.monitors.size()), DesktopOf(geometry_)};
@@ -299,6 +303,181 @@ TEST_F(Layouts, TheWarningTakesEnterAtEveryShowing) {
     ASSERT_NO_FATAL_FAILURE(ShowGrid());
     Tilemoory::PressShowGrid();
     ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W left the grid";
+  }
+}
+
+// ---- A grid on each monitor ("GridEach" 1) ---------------------------------
+
+// The rig's monitors have no taskbar: each one's grid covers all of it, 12
+// columns by 12 rows, the default.
+class GridEachLayouts : public Layouts {
+ protected:
+  static void SetUpTestSuite() {
+    StartProgram([] { WriteDword(kSettingsKey, "GridEach", 1); });
+  }
+  GridEachLayouts() { gridEach_ = true; }
+
+  static Grid GridOf(const RECT& m) {
+    return Grid(12, 12, Rect{m.left, m.top, m.right - m.left, m.bottom - m.top});
+  }
+  // Which way monitor `m` lies from the primary, as an arrow key; 0 for none
+  // of the four.
+  WORD Toward(const RECT& m) const {
+    const RECT& p = geometry_.monitors.front();
+    if (m.left >= p.right) return VK_RIGHT;
+    if (m.right <= p.left) return VK_LEFT;
+    if (m.bottom <= p.top) return VK_UP;
+    if (m.top >= p.bottom) return VK_DOWN;
+    return 0;
+  }
+  void ExpectNotepadOn(const Rect& want, const char* after) {
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "after " << after << " notepad is at " << notepad_->Bounds() << ", the cells are " << want;
+    EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "the grid stayed";
+  }
+  void UndoTo(const Rect& before) {
+    Tilemoory::PressUndo();
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == before; }))
+        << "after Ctrl+U notepad is at " << notepad_->Bounds() << ", expected " << before;
+  }
+};
+
+// What a person sees: every monitor's outer cells outlined at its own edges,
+// whatever its height or place, nothing drawn where no monitor is, and no
+// warning although the heights may differ.
+TEST_F(GridEachLayouts, EveryMonitorHasGridLinesAtItsOwnEdgesAndNoWarningComes) {
+  ASSERT_NO_FATAL_FAILURE(ShowGrid());
+  EXPECT_TRUE(WarningBoxes().empty()) << "a warning:" << e2e::Describe(WarningBoxes());
+  const HWND overlay = App().Overlay();
+  const RECT& vs = geometry_.virtualScreen;
+  EXPECT_EQ(WindowRect(overlay),
+            (Rect{vs.left, vs.top, vs.right - vs.left, vs.bottom - vs.top}));
+  for (const RECT& m : geometry_.monitors) {
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
+    const Grid g = GridOf(m);
+    // Across the middle of the first row, and down the middle of the first
+    // column: both sides of every edge, the monitor's own two included.
+    const int y = (g.RowEdge(0) + g.RowEdge(1)) / 2 + m.top;
+    const int x = (g.ColumnEdge(0) + g.ColumnEdge(1)) / 2 + m.left;
+    std::set<int> wantX, wantY;
+    for (int k = 0; k <= 12; ++k) {
+      for (int e : {g.ColumnEdge(k) - 1, g.ColumnEdge(k)})
+        if (e >= 0 && e < m.right - m.left) wantX.insert(m.left + e);
+      for (int e : {g.RowEdge(k) - 1, g.RowEdge(k)})
+        if (e >= 0 && e < m.bottom - m.top) wantY.insert(m.top + e);
+    }
+    std::set<int> gotX, gotY;
+    EXPECT_TRUE(WaitUntil([&] {
+      const Screenshot shot = Screenshot::Take();
+      gotX.clear();
+      gotY.clear();
+      for (int px : BrightColumns(shot, y - vs.top, m.left - vs.left, m.right - vs.left))
+        gotX.insert(px + vs.left);
+      for (int py = m.top; py < m.bottom; ++py)
+        if (Brightness(shot.At(x - vs.left, py - vs.top)) > 128) gotY.insert(py);
+      return gotX == wantX && gotY == wantY;
+    })) << "the grid lines are not this monitor's own; screenshot "
+        << SaveScreen(std::string("each-") + CurrentLayout()->name);
+  }
+  // Where no monitor is, the overlay takes no point.
+  for (const POINT p : {POINT{vs.left, vs.top}, POINT{vs.right - 1, vs.top},
+                        POINT{vs.left, vs.bottom - 1}, POINT{vs.right - 1, vs.bottom - 1}}) {
+    if (OnScreen(p)) continue;
+    EXPECT_NE(RootAt(p), overlay) << "the overlay covers (" << p.x << ", " << p.y
+                                  << "), where no monitor is";
+  }
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W left the grid";
+}
+
+// A drag pressed on a secondary monitor places notepad on its cells, and
+// stays on them while the pointer passes over the primary.
+TEST_F(GridEachLayouts, ADragOnASecondaryMonitorPlacesNotepadOnItsCells) {
+  const RECT& primary = geometry_.monitors.front();
+  const POINT overPrimary{(primary.left + primary.right) / 2, (primary.top + primary.bottom) / 2};
+  for (size_t i = 1; i < geometry_.monitors.size(); ++i) {
+    const RECT& m = geometry_.monitors[i];
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
+    const Grid g = GridOf(m);
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    const Rect before = notepad_->Bounds();
+    EXPECT_TRUE(MoveMouse(g.CellPoint(1, 1, 2, 1)));
+    EXPECT_TRUE(MoveMouse(g.CellPoint(1, 1)));
+    Press(Button::Left);
+    EXPECT_TRUE(MoveMouse(overPrimary));
+    const Rect nearest = g.Selection(1, 1, g.ColumnAt(overPrimary.x), g.RowAt(overPrimary.y));
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == nearest; }))
+        << "over the primary notepad is at " << notepad_->Bounds() << ", not on this monitor's "
+        << nearest;
+    EXPECT_TRUE(MoveMouse(g.CellPoint(4, 3)));
+    EXPECT_TRUE(MoveMouse(g.CellPoint(4, 3, 3, 2)));
+    const Rect want = g.Selection(1, 1, 4, 3);
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "notepad is at " << notepad_->Bounds() << ", the cells are " << want;
+    Release(Button::Left);
+    ExpectNotepadOn(want, "the release");
+    UndoTo(before);
+  }
+}
+
+// From the primary, the keys alone: an arrow at its edge crosses onto the
+// monitor beyond, onto the cell nearest to where it left; Tab takes the
+// same cells to the next monitor; Enter places notepad there, and Ctrl+U
+// puts it back.
+TEST_F(GridEachLayouts, ArrowsTabAndEnterPutNotepadOnAnotherMonitor) {
+  const RECT& primary = geometry_.monitors.front();
+  const Grid home = GridOf(primary);
+  for (size_t i = 1; i < geometry_.monitors.size(); ++i) {
+    const RECT& m = geometry_.monitors[i];
+    const WORD toward = Toward(m);
+    if (toward == 0) continue;
+    SCOPED_TRACE(::testing::Message() << "monitor" << Describe({m}));
+    const Grid g = GridOf(m);
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    const Rect before = notepad_->Bounds();
+    // The primary's cell at the edge toward the monitor, in the middle row.
+    const int col = toward == VK_RIGHT ? 11 : toward == VK_LEFT ? 0 : 6;
+    const int row = toward == VK_DOWN ? 11 : toward == VK_UP ? 0 : 6;
+    EXPECT_TRUE(MoveMouse(home.CellPoint(col, row)));
+    Chord({VK_SHIFT, toward});  // the first arrow: the cell under the pointer
+    const Rect cell = home.Selection(col, row, col, row);
+    const HWND frame = App().PreviewFrame();
+    ASSERT_TRUE(frame != nullptr && WaitUntil([&] { return WindowRect(frame) == cell; }))
+        << "the first arrow selected " << WindowRect(frame) << ", not " << cell;
+    Chord({toward});
+    const int x = toward == VK_RIGHT ? cell.left + cell.width
+                  : toward == VK_LEFT ? cell.left - 1 : cell.left + cell.width / 2;
+    const int y = toward == VK_DOWN ? cell.top + cell.height
+                  : toward == VK_UP ? cell.top - 1 : cell.top + cell.height / 2;
+    const int c = g.ColumnAt(x), r = g.RowAt(y);
+    const Rect landed = g.Selection(c, r, c, r);
+    EXPECT_TRUE(WaitUntil([&] { return WindowRect(frame) == landed; }))
+        << "across the edge the selection is " << WindowRect(frame) << ", not " << landed;
+    // Two cells wide, which notepad's smallest width fits in.
+    const WORD wider = toward == VK_LEFT ? VK_LEFT : VK_RIGHT;
+    Chord({VK_SHIFT, wider});
+    const Rect want = g.Selection(c, r, wider == VK_LEFT ? c - 1 : c + 1, r);
+    EXPECT_TRUE(WaitUntil([&] { return WindowRect(frame) == want; }))
+        << "Shift stretched the selection to " << WindowRect(frame) << ", not " << want;
+    EXPECT_EQ(notepad_->Bounds(), before) << "notepad moved before Enter";
+    Chord({VK_RETURN});
+    ExpectNotepadOn(want, "Enter");
+    UndoTo(before);
+
+    // Tab: the same cells on the next monitor, left to right, then top to
+    // bottom; from the primary with two monitors that is the other one.
+    if (geometry_.monitors.size() != 2) continue;
+    ASSERT_NO_FATAL_FAILURE(ShowGridOnNotepad());
+    EXPECT_TRUE(MoveMouse(home.CellPoint(3, 4)));
+    Chord({VK_DOWN});
+    Chord({VK_SHIFT, VK_RIGHT});
+    Chord({VK_TAB});
+    const Rect tabbed = g.Selection(3, 4, 4, 4);
+    EXPECT_TRUE(WaitUntil([&] { return WindowRect(frame) == tabbed; }))
+        << "after Tab the selection is " << WindowRect(frame) << ", not " << tabbed;
+    Chord({VK_RETURN});
+    ExpectNotepadOn(tabbed, "Tab and Enter");
+    UndoTo(before);
   }
 }
 
