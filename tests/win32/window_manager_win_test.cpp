@@ -141,6 +141,38 @@ TEST(WindowManagerWin, MonitorsStartWithThePrimary) {
   }
 }
 
+// Wine enumerates the primary monitor first; Windows need not. Whatever the
+// order, the list starts with the primary, and the others keep theirs.
+TEST(WindowManagerWin, TheMonitorListStartsWithThePrimaryWhateverTheSystemsOrder) {
+  const Monitor primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+  const Monitor left{{-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}};
+  const Monitor right{{1920, 0, 3200, 1024}, {1920, 0, 3200, 984}};
+  const struct {
+    const char* name;
+    std::vector<std::pair<Monitor, bool>> enumerated;  // monitor, primary
+    std::vector<Monitor> listed;
+  } cases[] = {
+      {"primary first", {{primary, true}, {left, false}}, {primary, left}},
+      {"a secondary first", {{left, false}, {primary, true}}, {primary, left}},
+      {"the primary between two", {{left, false}, {primary, true}, {right, false}},
+       {primary, left, right}},
+      {"the primary last of three", {{right, false}, {left, false}, {primary, true}},
+       {primary, right, left}},
+      {"the primary alone", {{primary, true}}, {primary}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Monitor> monitors;
+    for (const auto& [monitor, isPrimary] : c.enumerated)
+      AddEnumeratedMonitor(monitors, monitor, isPrimary);
+    ASSERT_EQ(monitors.size(), c.listed.size());
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+      EXPECT_EQ(monitors[i], c.listed[i]) << "monitor " << i << " starts at x "
+                                          << monitors[i].bounds.left << ", not "
+                                          << c.listed[i].bounds.left;
+  }
+}
+
 TEST(WindowManagerWin, AHotkeyHeldElsewhereCannotBeRegistered) {
   UniqueWindow window = MakeWindow("Tilemoory hotkey test");
   ASSERT_TRUE(window);
