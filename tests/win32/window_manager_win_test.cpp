@@ -27,6 +27,12 @@ void PrintTo(const Margins& m, std::ostream* os) {
   *os << "{" << m.left << ", " << m.top << ", " << m.right << ", " << m.bottom << "}";
 }
 
+// Monitors as their bounds, where a wrong order shows.
+void PrintTo(const Monitor& m, std::ostream* os) {
+  *os << "monitor at " << m.bounds.left << "," << m.bounds.top << " " << m.bounds.Width() << "x"
+      << m.bounds.Height();
+}
+
 }  // namespace tmy
 
 namespace tmy::win32 {
@@ -167,9 +173,7 @@ TEST(WindowManagerWin, TheMonitorListStartsWithThePrimaryWhateverTheSystemsOrder
       AddEnumeratedMonitor(monitors, monitor, isPrimary);
     ASSERT_EQ(monitors.size(), c.listed.size());
     for (std::size_t i = 0; i < monitors.size(); ++i)
-      EXPECT_EQ(monitors[i], c.listed[i]) << "monitor " << i << " starts at x "
-                                          << monitors[i].bounds.left << ", not "
-                                          << c.listed[i].bounds.left;
+      EXPECT_EQ(monitors[i], c.listed[i]) << "monitor " << i;
   }
 }
 
