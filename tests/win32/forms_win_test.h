@@ -45,18 +45,17 @@ inline bool Above(HWND upper, HWND lower) {
   return false;
 }
 
+inline BOOL CALLBACK FindShownSystemBox(HWND h, LPARAM out) {
+  if (!IsWindowVisible(h) || !IsSystemBox(h)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = h;
+  return FALSE;
+}
+
 // A visible dialog the system shows on this thread (a message box, the
 // colour chooser), or null.
 inline HWND ShownSystemBox() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM out) -> BOOL {
-        if (!IsWindowVisible(h) || !IsSystemBox(h)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &FindShownSystemBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

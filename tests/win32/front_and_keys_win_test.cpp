@@ -330,8 +330,9 @@ TEST_F(WidgetsTest, TheColourChooserStaysAboveItsModalDialogWhenTheGridIsMadeTop
   ASSERT_TRUE(reordered) << "no colour chooser came to the front";
   ASSERT_FALSE(asked.empty()) << "the chooser was never raised";
   for (HWND after : asked)
-    EXPECT_EQ(after, HWND_TOPMOST) << "the chooser was asked out of the topmost band, "
-                                   << (after == HWND_TOP ? "to the top of the others" : "elsewhere")
+    EXPECT_EQ(after, HWND_TOPMOST) << "the chooser was asked "
+                                   << (after == HWND_TOP ? "to the top of the windows not topmost"
+                                                         : "elsewhere")
                                    << ", where its topmost dialog covers it";
   EXPECT_TRUE(aboveDialog) << "the chooser fell behind its dialog";
   EXPECT_TRUE(aboveGrid) << "the chooser fell behind the grid";
