@@ -256,7 +256,8 @@ TEST_F(PlacementCheckTest, ALongTitleIsCut) {
   Drag();
   Wait();
   ASSERT_EQ(Balloons().size(), 1u);
-  const std::string cut = "\"" + title.substr(0, PlacementCheck::kMaxTitle - 3) + "...\"";
+  std::string cut = "\"";
+  cut.append(title, 0, PlacementCheck::kMaxTitle - 3).append("...\"");
   EXPECT_EQ(Balloons()[0].text.rfind(cut, 0), 0u) << Balloons()[0].text;
 }
 
