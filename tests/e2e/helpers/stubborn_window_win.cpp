@@ -22,9 +22,10 @@ POINT minSize{0, 0};
 
 LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    // The system's own handling keeps the size within the minimum.
     case WM_WINDOWPOSCHANGING:
       if (refuse) reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
-      return 0;
+      return DefWindowProcA(window, msg, wParam, lParam);
     case WM_GETMINMAXINFO:
       if (minSize.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minSize;
       return 0;
