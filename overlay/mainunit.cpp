@@ -36,7 +36,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
       p_(program),
-      placement_(program.wm) {
+      placement_(program.wm),
+      resultCheck_(program, *this) {
   colour = 0x3A3A3A;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
@@ -273,6 +274,7 @@ void TForm1::FinishPlacement() {
   App().ProcessMessages();
   if (showings_ != showing) return;
   ReturnToTarget();
+  resultCheck_.Watch(placement_, p_.TargetWindow);
   EndPlacement();
   RisiMrezo();
 }
@@ -573,13 +575,13 @@ void TForm1::LoadSettings() {
 }
 
 void LoadHotkeys(Program& program) {
-  program.HotkeyGrid = kHotkeyGridDefault;
-  program.HotkeyUndo = kHotkeyUndoDefault;
+  program.GridKey = kDefaultGridKey;
+  program.UndoKey = kDefaultUndoKey;
   Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
   reg.SetRootKey(kHkeyCurrentUser);
   if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
-  program.HotkeyGrid = ReadHotkey(reg, kHotkeyGridValue, kHotkeyGridDefault);
-  program.HotkeyUndo = ReadHotkey(reg, kHotkeyUndoValue, kHotkeyUndoDefault);
+  program.GridKey = ReadHotkey(reg, kGridKeyValueName, kDefaultGridKey);
+  program.UndoKey = ReadHotkey(reg, kUndoKeyValueName, kDefaultUndoKey);
 }
 
 void TForm1::SaveSettings() {
@@ -591,8 +593,8 @@ void TForm1::SaveSettings() {
   reg.WriteInteger("GridV", v);
   reg.WriteInteger("GridT", p_.GridTransparency);
   reg.WriteBool("GridL", p_.LoadAtStart);
-  reg.WriteInteger(kHotkeyGridValue, static_cast<std::int32_t>(p_.HotkeyGrid));
-  reg.WriteInteger(kHotkeyUndoValue, static_cast<std::int32_t>(p_.HotkeyUndo));
+  reg.WriteInteger(kGridKeyValueName, static_cast<std::int32_t>(p_.GridKey));
+  reg.WriteInteger(kUndoKeyValueName, static_cast<std::int32_t>(p_.UndoKey));
   reg.CloseKey();
 }
 
