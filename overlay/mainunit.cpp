@@ -36,7 +36,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
       p_(program),
-      placement_(program.wm) {
+      placement_(program.wm),
+      resultCheck_(program, *this) {
   colour = 0x3A3A3A;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
@@ -286,8 +287,8 @@ void TForm1::FinishPlacement() {
   App().ProcessMessages();
   if (showings_ != showing) return;
   ReturnToTarget();
-  placement_.Finish();
-  Timer10.SetEnabled(false);
+  resultCheck_.Watch(placement_, p_.TargetWindow);
+  EndPlacement();
   RisiMrezo();
 }
 
@@ -530,9 +531,6 @@ void TForm1::PlaceKeyCells() {
 // ---- The target window -----------------------------------------------------
 
 void TForm1::Timer1Timer() {
-  // Between placements: a target that resized itself on a monitor of
-  // another scaling goes back onto its cells.
-  if (!placement_.LiveMove()) placement_.Settle();
   Timer3();
   p_.fStart->tic.SetHint(GetTargetTitle());
   if (Showing()) SetActiveControl(Edit1);
@@ -600,8 +598,6 @@ void TForm1::CopyUndo() {
 
 void TForm1::PopUndo() {
   if (p_.UndoIndex <= 0) return;
-  // The undo wins over a resize the last placement still watches for.
-  placement_.StopSettling();
   const auto i = static_cast<std::size_t>(p_.UndoIndex - 1);
   p_.wm.MoveWindow(p_.UndoHandle[i], p_.UndoLeft[i], p_.UndoTop[i], p_.UndoWidth[i],
                    p_.UndoHeight[i]);

@@ -9,6 +9,7 @@
 #include "overlay/key_selection.h"
 #include "overlay/monitor_selection.h"
 #include "overlay/placement.h"
+#include "overlay/placement_check.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -64,6 +65,8 @@ class TForm1 : public tk::Form {
   // target there too.
   void Timer10Timer();
   Placement& Placing() { return placement_; }
+  // What became of the latest placement the user finished.
+  PlacementCheck& ResultCheck() { return resultCheck_; }
   // LiveMove ends and the placement tick stops, whatever drove it.
   void EndPlacement();
   void FormShow();
@@ -133,6 +136,7 @@ class TForm1 : public tk::Form {
   // The window has the shape of the work areas (a grid on each monitor).
   bool shaped_ = false;
   Placement placement_;
+  PlacementCheck resultCheck_;
   // The left button went down on the grid and has not come up.
   bool buttonHeld_ = false;
   // The undo history's length before the held button's press.

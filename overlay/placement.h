@@ -11,14 +11,13 @@
 // its normal window, so the session stays `Restoring`, and a step taken once
 // it has (the placement tick) moves the target again with the right ones.
 //
-// A target moved onto a monitor of another scaling may resize itself after
-// the move (WM_DPICHANGED), when its thread gets to it. After a placement
-// that moved it, the session watches it for a few tracking ticks: once its
-// scaling is not the one it had before the placement's first move, a frame
-// of another size is put on the cells once more. Counted in ticks, not
-// time, so no clock and no wrap of one come into it; a target that keeps
-// its scaling is never moved after the placement.
+// A target moved onto a monitor of another scaling resizes itself as it
+// takes the move (WM_DPICHANGED), on its own thread. The watch after a
+// placement (PlacementCheck) asks the session to put such a target on its
+// cells once more; a target that keeps its scaling is never moved again.
 #pragma once
+
+#include <optional>
 
 #include "platform/window_manager.h"
 
@@ -35,11 +34,6 @@ class Placement {
   void Begin(bool live, Driver driver);
   // LiveMove ends; the cells and the target stay where the last step left them.
   void End();
-  // As End, for a placement the user meant to keep (a release, Enter): a
-  // target it moved is watched for a resize of its own.
-  void Finish();
-  // Something else moves the target now (an undo): it is not put back.
-  void StopSettling() { settleTicks_ = 0; }
 
   bool LiveMove() const { return live_; }
   // A pointer move over the grid takes a step: a live drag, not the keys'
@@ -47,6 +41,9 @@ class Placement {
   bool FollowsPointer() const { return live_ && driver_ == Driver::Pointer; }
   // A restore was asked and has not yet taken effect.
   bool Restoring() const { return restoring_; }
+  // The visible frame the latest move of this placement asked for; none
+  // before its first move. Kept past End, until the next Begin.
+  const std::optional<Rect>& Asked() const { return asked_; }
 
   // The step's first stage: a target that is not in its normal state is
   // asked to take it. Never waits.
@@ -57,26 +54,21 @@ class Placement {
   // here, after the restore.
   void Move(WindowHandle target, const Rect& r);
 
-  // The placed target is watched.
-  bool Settling() const { return settleTicks_ > 0; }
-  // One tick of the watch; it ends at the target's new scaling, after
-  // putting a resized frame back on the cells.
-  void Settle();
-
-  // About a second of tracking ticks.
-  static constexpr int kSettleTicks = 4;
+  // Once per placement, after its last move: a target whose scaling is no
+  // longer the one it had before the first move, and whose visible frame
+  // has taken another size than asked, goes onto the asked frame again.
+  // True when it was moved.
+  bool Replace(WindowHandle target);
 
  private:
   WindowManager& wm_;
   bool live_ = false;
   bool restoring_ = false;
+  std::optional<Rect> asked_;
   Driver driver_ = Driver::Pointer;
-  // The last move of this placement: its target and visible frame.
-  bool moved_ = false;
-  WindowHandle placedTarget_ = 0;
-  Rect placed_;
+  // The target's scaling before the first move, and whether Replace moved it.
   int dpiBefore_ = 0;
-  int settleTicks_ = 0;
+  bool replaced_ = false;
 };
 
 }  // namespace tmy

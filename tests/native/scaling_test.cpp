@@ -1,6 +1,6 @@
 // A target that follows each monitor's scaling: placed on a monitor of
-// another DPI it resizes itself after the move, when its thread gets to it,
-// and the placement puts it on its cells once more. Two 1920 x 1080 monitors
+// another DPI it resizes itself as it takes the move, and the watch after
+// the placement puts it on its cells once more. Two 1920 x 1080 monitors
 // side by side, the right one at 144 DPI; the band's grid is 24 x 12 cells,
 // 160 wide and 86.67 high.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "overlay/mainunit.h"
+#include "overlay/placement_check.h"
 #include "tray/uStart.h"
 
 namespace tmy::testing {
@@ -42,8 +43,9 @@ class ScalingTest : public ProgramTest {
     tabla.DoMouseMove(2230, 250);
     tabla.DoMouseUp(MouseButton::Left, 2230, 250);
   }
+  // The watch after a placement.
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i) program.Form1->Timer1.DoTick();
+    for (int i = 0; i < n; ++i) program.Form1->ResultCheck().Ticks().DoTick();
   }
 
   static constexpr Rect kCells{1920, 87, 2240, 260};
@@ -53,19 +55,19 @@ class ScalingTest : public ProgramTest {
 TEST_F(ScalingTest, AResizeAfterTheMoveIsPutBackOnTheCells) {
   DragOntoTheRightMonitor();
   ASSERT_EQ(NotepadRect(), kCells);
-  Ticks(1);
-  EXPECT_EQ(NotepadRect(), kCells) << "nothing to do before the target resizes";
   desktop.Elapse(30);
   ASSERT_EQ(NotepadRect(), (Rect{1920, 87, 2400, 346})) << "the target's own resize";
   const int moves = Moves();
   Ticks(1);
   EXPECT_EQ(NotepadRect(), kCells);
   EXPECT_EQ(Moves(), moves + 1);
-  // Once: on its new scaling, nothing moves it again.
+  // Once: on its new scaling, nothing moves it again, and nothing is said.
   desktop.Elapse(30);
-  Ticks(Placement::kSettleTicks);
+  Ticks(PlacementCheck::kTicks);
   EXPECT_EQ(Moves(), moves + 1);
   EXPECT_EQ(NotepadRect(), kCells);
+  EXPECT_FALSE(program.Form1->ResultCheck().Watching());
+  EXPECT_TRUE(desktop.balloons.empty());
 }
 
 TEST_F(ScalingTest, EnterPutsTheResizedTargetBackToo) {
@@ -81,30 +83,21 @@ TEST_F(ScalingTest, EnterPutsTheResizedTargetBackToo) {
   EXPECT_EQ(NotepadRect(), cell);
 }
 
-// What the user does next wins: an undo, a new showing of the grid, a
-// resize that comes later than the watch.
-TEST_F(ScalingTest, TheWatchEndsAtAnUndo) {
+// What the user does next wins: an undo, a new showing of the grid.
+TEST_F(ScalingTest, AnUndoWins) {
   DragOntoTheRightMonitor();
   program.fStart->HotKeyPressed(kUndoHotkeyId);
   ASSERT_EQ(NotepadRect(), SimProgram::kNotepadStart);
   desktop.Elapse(30);
-  Ticks(Placement::kSettleTicks);
+  Ticks(PlacementCheck::kTicks);
   EXPECT_EQ(NotepadRect(), SimProgram::kNotepadStart);
 }
 
-TEST_F(ScalingTest, TheWatchEndsAtTheNextShowing) {
+TEST_F(ScalingTest, TheNextShowingWins) {
   DragOntoTheRightMonitor();
   program.fStart->ToggleGrid(true);
   desktop.Elapse(30);
-  Ticks(Placement::kSettleTicks);
-  EXPECT_EQ(NotepadRect(), (Rect{1920, 87, 2400, 346}));
-}
-
-TEST_F(ScalingTest, AResizeAfterTheWatchIsLeft) {
-  DragOntoTheRightMonitor();
-  Ticks(Placement::kSettleTicks);
-  desktop.Elapse(30);
-  Ticks(Placement::kSettleTicks);
+  Ticks(PlacementCheck::kTicks);
   EXPECT_EQ(NotepadRect(), (Rect{1920, 87, 2400, 346}));
 }
 
@@ -115,7 +108,7 @@ TEST_F(ScalingTest, ATargetOfOneScalingIsLeftToItsUser) {
   DragOntoTheRightMonitor();
   const int moves = Moves();
   desktop.MoveWindow(notepad, 1920, 87, 500, 400);
-  Ticks(Placement::kSettleTicks);
+  Ticks(PlacementCheck::kTicks);
   EXPECT_EQ(Moves(), moves + 1);
   EXPECT_EQ(NotepadRect(), (Rect{1920, 87, 2420, 487}));
 }
