@@ -354,6 +354,37 @@ TEST_F(GridEachSetting, TheCloseBoxKeepsItForTheRunUnstored) {
   program.fStart->PopUp1.DoClick(kMenuSettings);
 }
 
+// The first key's cell: under the pointer on a monitor's grid; with the
+// pointer on no grid (over the taskbar), under the target's middle; with
+// neither, the primary's first cell. The right monitor's cells are 213.33 x 120.
+TEST_F(GridEachSetting, TheFirstCellIsThePointersElseTheTargetsElseThePrimarys) {
+  program.GridEach = true;
+  sim::SimWindow& w = *desktop.Find(notepad);
+  struct Case {
+    const char* name;
+    int x, y;         // the pointer
+    Rect target;
+    int monitor;
+    GridCell cell;
+  };
+  const Case cases[] = {
+      {"pointer", 2100, 700, {100, 100, 700, 500}, 1, {0, 5}},
+      {"target", 900, 1060, {2500, 100, 3100, 500}, 1, {4, 2}},
+      {"neither", 900, 1060, {-900, -900, -100, -100}, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.fStart->ToggleGrid(true);
+    desktop.cursorX = c.x;
+    desktop.cursorY = c.y;
+    w.rect = c.target;
+    overlay().DoKeyDown(tk::kVkLeft, 0);
+    EXPECT_EQ(overlay().MonitorKeys().Monitor(), c.monitor);
+    EXPECT_EQ(overlay().MonitorKeys().Anchor(), c.cell);
+    program.fStart->ToggleGrid(true);
+  }
+}
+
 // Docking, a new resolution, a monitor more or fewer: the next showing has
 // a grid on every monitor as it is now, and only over those.
 TEST_F(GridEachSetting, TheDesktopChangingRebuildsEveryGrid) {
