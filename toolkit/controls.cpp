@@ -248,7 +248,10 @@ void Form::SetShowInTaskbar(bool show) { peer_->SetShowInTaskbar(show); }
 // The focus starts on the first tab stop; the window gives it to the active
 // control when it is activated.
 void Form::Show() {
-  if (!visible_ && OnShow) OnShow();
+  if (!visible_) {
+    for (auto& c : controls_) c->DoFormShow();
+    if (OnShow) OnShow();
+  }
   visible_ = true;
   if (activateOnShow) {
     for (auto& c : controls_) {
@@ -480,6 +483,10 @@ void TrayIcon::SetHint(const std::string& hint) {
   if (hint == hint_) return;
   hint_ = hint;
   peer_->SetHint(hint);
+}
+
+void TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
+  if (visible_) peer_->ShowBalloon(title, text);
 }
 
 void TrayIcon::DoMouseUp(MouseButton button) {
