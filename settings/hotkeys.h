@@ -110,7 +110,9 @@ class HotkeyRegistration {
     std::uint32_t key;       // the key in force
     bool registered = false;
     Refusal refused = Refusal::None;
-    bool held = false;  // pressed and not yet seen up
+    // Pressed and not yet seen up; forgotten at its release, a lend, a new
+    // key and the release of the keys.
+    bool held = false;
   };
   static std::size_t Index(Hotkey which) { return static_cast<std::size_t>(which); }
   int SpareId(const Slot& slot) const { return slot.ids[0] == slot.id ? slot.ids[1] : slot.ids[0]; }

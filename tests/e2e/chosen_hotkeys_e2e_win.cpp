@@ -72,6 +72,18 @@ HWND TextUnder(HWND window, HWND field) {
 
 DWORD FieldValue(HWND field) { return LOWORD(SendMessageA(field, HKM_GETHOTKEY, 0, 0)); }
 
+// The keys typed until the field shows the combination: pressed again until
+// the field has taken the focus and the program has let go of its keys.
+::testing::AssertionResult Typed(HWND field, std::initializer_list<WORD> keys, DWORD shows) {
+  if (WaitUntil([&] {
+        Chord(keys);
+        return FieldValue(field) == shows;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the field shows " << std::hex << FieldValue(field) << ", not "
+                                       << shows;
+}
+
 // A click on the control, as a person makes it, with the dialog in front there.
 ::testing::AssertionResult ClickOn(const HotkeyDialog& d, HWND control) {
   const Rect r = WindowRect(control);
@@ -199,12 +211,8 @@ TEST(ChosenHotkeys, AKeySetInTheDialogWorksAtOnceAndTheOldOneIsReleased) {
 
   ASSERT_TRUE(ClickOn(d, d.grid));
   // The program's own keys reach the field once it has the keyboard: Alt+W
-  // leaves the grid behind the dialog as it is. Pressed again until the
-  // field has taken the focus and the program has let go of its keys.
-  EXPECT_TRUE(WaitUntil([&] {
-    Chord({VK_CONTROL, 'U'});
-    return FieldValue(d.grid) == Hk(HOTKEYF_CONTROL, 'U');
-  })) << "Ctrl+U did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+  // leaves the grid behind the dialog as it is.
+  EXPECT_TRUE(Typed(d.grid, {VK_CONTROL, 'U'}, Hk(HOTKEYF_CONTROL, 'U'))) << "Ctrl+U";
   Chord({VK_MENU, 'W'});
   EXPECT_TRUE(WaitUntil([&] { return FieldValue(d.grid) == Hk(HOTKEYF_ALT, 'W'); }))
       << "Alt+W did not reach the field; it shows " << std::hex << FieldValue(d.grid);
@@ -240,10 +248,7 @@ TEST(ChosenHotkeys, AKeyHeldByAnotherProgramIsSaidNextToItsField) {
   // A new key that another program takes once it is in the field, before
   // OK: after OK the dialog stays and says so.
   ASSERT_TRUE(ClickOn(d, d.undo));
-  EXPECT_TRUE(WaitUntil([&] {
-    Chord({VK_CONTROL, VK_SHIFT, 'K'});
-    return FieldValue(d.undo) == Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'K');
-  })) << "Ctrl+Shift+K did not reach the field; it shows " << std::hex << FieldValue(d.undo);
+  EXPECT_TRUE(Typed(d.undo, {VK_CONTROL, VK_SHIFT, 'K'}, Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'K')));
   HeldHotKey ctrlShiftK(2, MOD_CONTROL | MOD_SHIFT, 'K');
   ASSERT_TRUE(ctrlShiftK.Held()) << "this test program could not take Ctrl+Shift+K";
   ASSERT_TRUE(ClickOn(d, d.ok));
@@ -265,10 +270,7 @@ TEST(ChosenHotkeys, AKeyTakenBeforeOkChangesNothing) {
     ASSERT_TRUE(OpenSettings(app, d));
     ASSERT_TRUE(ClickOn(d, d.grid));
     constexpr DWORD kCtrlShiftK = Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'K');
-    ASSERT_TRUE(WaitUntil([&] {
-      Chord({VK_CONTROL, VK_SHIFT, 'K'});
-      return FieldValue(d.grid) == kCtrlShiftK;
-    })) << "Ctrl+Shift+K did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+    ASSERT_TRUE(Typed(d.grid, {VK_CONTROL, VK_SHIFT, 'K'}, kCtrlShiftK));
     HeldHotKey ctrlShiftK(2, MOD_CONTROL | MOD_SHIFT, 'K');
     ASSERT_TRUE(ctrlShiftK.Held()) << "this test program could not take Ctrl+Shift+K";
     ASSERT_TRUE(ClickOn(d, d.ok));
@@ -279,16 +281,13 @@ TEST(ChosenHotkeys, AKeyTakenBeforeOkChangesNothing) {
     EXPECT_FALSE(ReadValue(kSettingsKey, "HotkeyGrid").has_value()) << "OK stored the refused key";
 
     // The field has the keyboard again, and the program's keys reach it:
-    // Alt+W typed there leaves the grid behind the dialog as it is.
-    EXPECT_TRUE(WaitUntil([&] {
-      Chord({VK_MENU, 'W'});
-      return FieldValue(d.grid) == Hk(HOTKEYF_ALT, 'W');
-    })) << "Alt+W did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+    // Alt+W typed there, once, leaves the grid behind the dialog as it is.
+    Chord({VK_MENU, 'W'});
+    EXPECT_TRUE(WaitUntil([&] { return FieldValue(d.grid) == Hk(HOTKEYF_ALT, 'W'); }))
+        << "Alt+W did not reach the field; it shows " << std::hex << FieldValue(d.grid);
     EXPECT_TRUE(app.OverlayShowing()) << "Alt+W typed into the field hid the grid";
     // Chosen again, not confirmed: the close box leaves it unused.
-    Chord({VK_CONTROL, VK_SHIFT, 'J'});
-    EXPECT_TRUE(WaitUntil([&] { return FieldValue(d.grid) == Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'J'); }))
-        << "Ctrl+Shift+J did not reach the field; it shows " << std::hex << FieldValue(d.grid);
+    EXPECT_TRUE(Typed(d.grid, {VK_CONTROL, VK_SHIFT, 'J'}, Hk(HOTKEYF_CONTROL | HOTKEYF_SHIFT, 'J')));
 
     ASSERT_TRUE(ClickCloseBox(d.window));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window) && !app.OverlayShowing(); }))
@@ -312,10 +311,7 @@ TEST(ChosenHotkeys, ShiftAloneIsRefusedInTheField) {
   HotkeyDialog d;
   ASSERT_TRUE(OpenSettings(app, d));
   ASSERT_TRUE(ClickOn(d, d.undo));
-  EXPECT_TRUE(WaitUntil([&] {
-    Chord({VK_SHIFT, 'Q'});
-    return FieldValue(d.undo) == Hk(HOTKEYF_CONTROL | HOTKEYF_ALT, 'Q');
-  })) << "Shift+Q left the field showing " << std::hex << FieldValue(d.undo);
+  EXPECT_TRUE(Typed(d.undo, {VK_SHIFT, 'Q'}, Hk(HOTKEYF_CONTROL | HOTKEYF_ALT, 'Q'))) << "Shift+Q";
   ASSERT_TRUE(ClickOn(d, d.ok));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(d.window); }));
   EXPECT_EQ(ReadValue(kSettingsKey, "HotkeyUndo").value_or(RegValue{}).Dword(),
