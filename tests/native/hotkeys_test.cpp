@@ -540,6 +540,12 @@ TEST_F(HotkeyDialog, ARefusedKeyChangesNothing) {
   EXPECT_TRUE(Holds(kAltW));
   EXPECT_TRUE(Holds(stored));
   EXPECT_EQ(registry.Get(kKey, "HotkeyGrid"), nullptr);
+  // Opened again, the dialog shows the keys in force and no old note.
+  OpenSettings({[&] {
+    EXPECT_EQ(dialog().gridKeyField.Value(), kAltW);
+    EXPECT_EQ(dialog().gridKeyNote.Text(), "");
+    dialog().Close();
+  }});
   program.Form1->Hide();
   StartWndProc(program, kWmHotkey, kGridHotkeyId, 0);
   EXPECT_TRUE(program.Form1->Showing());
