@@ -13,7 +13,7 @@
 #   BENCH_NATIVE_BUILD, BENCH_X64_BUILD, BENCH_I686_BUILD
 #                         build trees (default build/bench-native, ...)
 #   BENCH_FAMILIES        only these families, separated by spaces: lookup,
-#                         rebuild, drag, startup, idle, count, show (default
+#                         rebuild, drag, startup, idle, count, show, each (default
 #                         all). The tables then show their rows alone and are
 #                         printed only: docs/PERFORMANCE.md is left as it is.
 set -euo pipefail
@@ -110,6 +110,12 @@ fi
 show_desktops='one|8a|1920x1080|1920x1080+0+0|one 1920 x 1080 monitor
 three|8b|5760x1080|1920x1080+0+0,1920x1080+1920+0,1920x1080+3840+0|three 1920 x 1080 monitors (5760 x 1080)
 twouhd|8c|7680x2160|3840x2160+0+0,3840x2160+3840+0|two 3840 x 2160 monitors (7680 x 2160)'
+# The same for a grid on each monitor, with a 1920 x 1080 monitor beside a
+# 3840 x 2160 one (the rectangle that holds them is 5760 x 2160).
+each_desktops='one|9a|1920x1080|1920x1080+0+0|one 1920 x 1080 monitor
+three|9b|5760x1080|1920x1080+0+0,1920x1080+1920+0,1920x1080+3840+0|three 1920 x 1080 monitors
+twouhd|9c|7680x2160|3840x2160+0+0,3840x2160+3840+0|two 3840 x 2160 monitors
+mixed|9d|5760x2160|1920x1080+0+0,3840x2160+1920+0|a 1920 x 1080 monitor beside a 3840 x 2160 one'
 
 # Every Windows row for one build tree, into results-ARCH. The 32-bit
 # programs run in the same kind of prefix: a prefix holds both halves.
@@ -168,6 +174,15 @@ windows_rows() {  # ARCH TREE
       stop_session </dev/null
     done <<<"$show_desktops"
   fi
+  if runs each; then
+    while IFS= read -r line; do
+      IFS='|' read -r name _ size heads title <<<"$line"
+      echo "== $arch: a grid on each monitor (Wine, $title)" >&2
+      start_session "$size" "$heads" </dev/null
+      "$wine" "$driver" show "$exe" "$floor" "$reps" "$name" each </dev/null | keep
+      stop_session </dev/null
+    done <<<"$each_desktops"
+  fi
   growth "$results" >"$work/growth"
   cat "$work/growth" >>"$results"
 
@@ -219,6 +234,17 @@ show_${name}_ws|$row.iv|working set with the grid up|MB|r1.1
 show_${name}_ws_peak|$row.v|peak working set after the shows|MB|r1.1
 "
 done <<<"$show_desktops"
+# The rows of a grid on each monitor, after the band's.
+each_rows=''
+while IFS='|' read -r name row _ _ title; do
+  each_rows+="
+each_${name}_pixels|$row|A grid on each monitor, $title: Alt+W until every monitor's grid is on screen; floor: a bare program showing a prepared picture of each monitor's grid in a window of its own|ms|r1.2
+each_${name}_ready|$row.i|the same, until the first drag step can run|ms|r1.2
+each_${name}_first_pixels|$row.ii|the first show after start-up, until the pixels are on screen|ms|r1.2
+each_${name}_first_ready|$row.iii|the first show after start-up, until a drag step can run|ms|r1.2
+each_${name}_ws|$row.iv|working set with the grids up|MB|r1.1
+each_${name}_ws_peak|$row.v|peak working set after the shows|MB|-"
+done <<<"$each_desktops"
 
 # key|row|what is measured|unit|target: rN (ratio at most N), aN (Tilemoory's
 # figure at most N) or - (none)
@@ -269,7 +295,7 @@ show_inside_show|8f.i|the overlay shown, activated and painted|ms|-
 show_inside_place|8f.ii|top and left set|ms|-
 show_inside_pump|8f.iii|the messages the show left, handled|ms|-
 show_inside_first_show|8f.iv|the first show after start-up: shown, activated and painted|ms|-
-show_inside_first_pump|8f.v|the first show after start-up: the messages it left|ms|-'
+show_inside_first_pump|8f.v|the first show after start-up: the messages it left|ms|-'"$each_rows"
 native_table='lookup_x_144|7a|GetCellX, 144 cells; floor: plain linear scan|ns|-
 lookup_x_1600|7b|GetCellX, 1600 cells|ns|-
 lookup_x_3200|7c|GetCellX, 3200 cells|ns|-

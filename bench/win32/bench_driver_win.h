@@ -153,8 +153,9 @@ ShowTimes TimeShow(HWND grid, const std::vector<Probe>& probes, HWND front);
 int Drag(const std::string& tilemoory, const std::string& floor, int reps);
 int Startup(const std::string& tilemoory, const std::string& floor, int reps);
 int Idle(const std::string& tilemoory, const std::string& floor, int reps, int seconds);
+// With `each`, a grid on each monitor, against a floor of one picture each.
 int Show(const std::string& tilemoory, const std::string& floor, int reps,
-         const std::string& desktop);
+         const std::string& desktop, bool each = false);
 int Count(const std::string& tilemoory, const std::string& floor, int reps);
 
 }  // namespace bench

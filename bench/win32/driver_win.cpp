@@ -4,7 +4,7 @@
 //   tilemoory_bench drag    TILEMOORY FLOOR REPS
 //   tilemoory_bench startup TILEMOORY FLOOR REPS
 //   tilemoory_bench idle    TILEMOORY FLOOR REPS SECONDS
-//   tilemoory_bench show    TILEMOORY FLOOR REPS DESKTOP
+//   tilemoory_bench show    TILEMOORY FLOOR REPS DESKTOP [each]
 //   tilemoory_bench count   TILEMOORY FLOOR REPS
 //
 // Each result is one line "RESULT <key> <product|floor> <sample> ...", in
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     if (mode == "drag" && argc == 5) return bench::Drag(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "startup" && argc == 5) return bench::Startup(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "count" && argc == 5) return bench::Count(argv[2], argv[3], std::atoi(argv[4]));
-    if (mode == "show" && argc == 6)
-      return bench::Show(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
+    if (mode == "show" && (argc == 6 || (argc == 7 && std::string(argv[6]) == "each")))
+      return bench::Show(argv[2], argv[3], std::atoi(argv[4]), argv[5], argc == 7);
     if (mode == "idle" && argc == 6)
       return bench::Idle(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   } catch (const std::exception& e) {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: tilemoory_bench drag|startup TILEMOORY FLOOR REPS\n"
                "       tilemoory_bench idle TILEMOORY FLOOR REPS SECONDS\n"
-               "       tilemoory_bench show TILEMOORY FLOOR REPS DESKTOP\n"
+               "       tilemoory_bench show TILEMOORY FLOOR REPS DESKTOP [each]\n"
                "       tilemoory_bench count TILEMOORY FLOOR REPS\n");
   return 2;
 }

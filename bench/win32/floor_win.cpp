@@ -31,6 +31,11 @@
 //                                      the same, and a click on the shown grid
 //                                      draws a new picture of the second size
 //                                      and repaints
+//   floor.exe each COLUMNS ROWS        a grid on each monitor's work area: one
+//                                      layered window per monitor with its own
+//                                      picture of that many cells, drawn at
+//                                      start; Alt+W shows them all (the
+//                                      primary's activated) and hides them
 //
 // Plain C in all but name: no C++ library beyond headers, so its size is a
 // bare program's too.
@@ -149,9 +154,33 @@ void Tick(HWND self) {
   }
 }
 
+// In "each" mode: a window and its picture per monitor, the primary's first.
+struct EachGrid {
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  HBITMAP picture = nullptr;
+};
+constexpr int kMaxMonitors = 16;
+EachGrid eachGrids[kMaxMonitors];
+int eachCount = 0;
+
+void ToggleEach() {
+  if (IsWindowVisible(eachGrids[0].window)) {
+    for (int i = 0; i < eachCount; ++i) ShowWindow(eachGrids[i].window, SW_HIDE);
+    return;
+  }
+  for (int i = eachCount - 1; i >= 0; --i) ShowWindow(eachGrids[i].window, SW_SHOW);
+  if (GetForegroundWindow() != eachGrids[0].window) SetForegroundWindow(eachGrids[0].window);
+  for (int i = 0; i < eachCount; ++i) UpdateWindow(eachGrids[i].window);
+}
+
 LRESULT CALLBACK HiddenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kTickTimer) {
     Tick(window);
+    return 0;
+  }
+  if (message == WM_HOTKEY && wParam == kGridHotkey && eachCount > 0) {
+    ToggleEach();
     return 0;
   }
   if (message == WM_HOTKEY && wParam == kGridHotkey && gridWindow != nullptr) {
@@ -261,6 +290,68 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK EachProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(window, &ps);
+    const HDC picture = reinterpret_cast<HDC>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    constexpr int kBand = 64;
+    const RECT& dirty = ps.rcPaint;
+    for (LONG y = dirty.top; y < dirty.bottom; y += kBand)
+      BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min<LONG>(kBand, dirty.bottom - y),
+             picture, dirty.left, y, SRCCOPY);
+    EndPaint(window, &ps);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  RECT* areas = reinterpret_cast<RECT*>(list);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (eachCount == kMaxMonitors || !GetMonitorInfoA(monitor, &info)) return TRUE;
+  // The primary first, as the program lists them.
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    for (int i = eachCount; i > 0; --i) areas[i] = areas[i - 1];
+    areas[0] = info.rcWork;
+  } else {
+    areas[eachCount] = info.rcWork;
+  }
+  ++eachCount;
+  return TRUE;
+}
+
+// One window per monitor over its work area, each with its picture drawn in
+// advance and kept selected into a memory DC for the program's life.
+bool MakeEachGrids(HINSTANCE instance, HWND owner, int columns, int rows) {
+  RECT areas[kMaxMonitors] = {};
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(areas));
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = EachProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "FloorGrid";
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  RegisterClassA(&wc);
+  for (int i = 0; i < eachCount; ++i) {
+    const RECT& r = areas[i];
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    EachGrid& g = eachGrids[i];
+    g.dc = CreateCompatibleDC(nullptr);
+    g.picture = bench::MakePicture(g.dc, width, height);
+    if (g.dc == nullptr || g.picture == nullptr) return false;
+    SelectObject(g.dc, g.picture);
+    bench::DrawGrid(g.dc, width, height, columns, rows, kGridLine, kGridBack);
+    g.window = CreateWindowExA(WS_EX_LAYERED, "FloorGrid", "FloorGrid", WS_POPUP, r.left, r.top,
+                               width, height, owner, nullptr, instance, nullptr);
+    if (g.window == nullptr) return false;
+    SetWindowLongPtrA(g.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(g.dc));
+    SetLayeredWindowAttributes(g.window, 0, kGridAlpha, LWA_ALPHA);
+  }
+  return eachCount > 0;
+}
+
 // The picture the overlay shows, drawn in advance, left selected into a
 // memory DC for the program's life.
 bool DrawPicture(int width, int height, int columns, int rows) {
@@ -335,6 +426,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                             RECT{left, 0, left + pictureWidth, pictureHeight}, nullptr, hidden);
     if (gridWindow == nullptr) return 1;
     SetLayeredWindowAttributes(gridWindow, 0, kGridAlpha, LWA_ALPHA);
+    if (!RegisterHotKey(hidden, kGridHotkey, MOD_ALT, 'W')) return 1;
+  }
+  if (__argc == 4 && std::strcmp(__argv[1], "each") == 0) {
+    if (!MakeEachGrids(instance, hidden, std::atoi(__argv[2]), std::atoi(__argv[3]))) return 1;
     if (!RegisterHotKey(hidden, kGridHotkey, MOD_ALT, 'W')) return 1;
   }
   if (__argc == 5 && (withFrame || std::strcmp(__argv[1], "drag") == 0)) {

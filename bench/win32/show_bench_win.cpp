@@ -2,10 +2,13 @@
 // drag, the first show after a fresh start and later ones, and the working
 // set with the grid up; on the desktop of the session (one monitor up to
 // two 3840 x 2160 ones). Floor: a bare program showing a prepared grid
-// picture.
+// picture. With a grid on each monitor ("GridEach" 1, set in the registry
+// for the program's starts): the floor shows a prepared picture of each
+// monitor's grid in a window of its own.
 #include "bench_driver_win.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "clock_win.h"
 
@@ -154,19 +157,79 @@ ShowRun ShowRepetition(const std::string& commandLine, const std::function<HWND(
 
 constexpr int kColumns = 12;
 
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  auto& areas = *reinterpret_cast<std::vector<RECT>*>(list);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  if (info.dwFlags & MONITORINFOF_PRIMARY)
+    areas.insert(areas.begin(), info.rcWork);
+  else
+    areas.push_back(info.rcWork);
+  return TRUE;
+}
+
+// Each monitor's grid of kColumns x kColumns cells over its work area.
+std::vector<Grid> MonitorGrids() {
+  std::vector<RECT> areas;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  std::vector<Grid> grids;
+  for (const RECT& r : areas)
+    grids.emplace_back(kColumns, kColumns, gridmodel::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  return grids;
+}
+
+// The primary's first and middle cells (a drag starts at the middle), then
+// the first and the last cell of every other monitor and the primary's last.
+std::vector<Probe> EachProbes(const std::vector<Grid>& grids) {
+  const Grid& primary = grids.front();
+  std::vector<Probe> probes = {ProbeOf(primary, {0, 1}),
+                               ProbeOf(primary, {kColumns / 2, kColumns / 2})};
+  for (size_t i = 1; i < grids.size(); ++i) {
+    probes.push_back(ProbeOf(grids[i], {0, 1}));
+    probes.push_back(ProbeOf(grids[i], {kColumns - 1, kColumns - 1}));
+  }
+  probes.push_back(ProbeOf(primary, {kColumns - 1, kColumns - 1}));
+  return probes;
+}
+
+// "GridEach" in the program's settings key for as long as it lives.
+class GridEachStored {
+ public:
+  GridEachStored() {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Tilemoor", 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &key_, nullptr) != ERROR_SUCCESS)
+      Fail("the settings key could not be written");
+    const DWORD one = 1;
+    RegSetValueExA(key_, "GridEach", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+  }
+  ~GridEachStored() {
+    RegDeleteValueA(key_, "GridEach");
+    RegCloseKey(key_);
+  }
+  GridEachStored(const GridEachStored&) = delete;
+  GridEachStored& operator=(const GridEachStored&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+};
+
 }  // namespace
 
 int Show(const std::string& tilemoory, const std::string& floor, int reps,
-         const std::string& desktop) {
+         const std::string& desktop, bool each) {
   const Grid grid = GridOf(kColumns);
-  const std::vector<Probe> probes = GridProbes(grid);
+  const std::vector<Probe> probes = each ? EachProbes(MonitorGrids()) : GridProbes(grid);
+  std::unique_ptr<GridEachStored> stored;
+  if (each) stored = std::make_unique<GridEachStored>();
   Notepad notepad;
   notepad.GoHome();
   // The pointer rests on the middle probe's cell, where a drag would start.
   desk::MoveMouse(probes[1].inside);
-  const std::string floorLine = wintest::Quoted(floor) + " show " +
-                                std::to_string(grid.Columns()) + " " +
-                                std::to_string(grid.Rows());
+  const std::string floorLine =
+      wintest::Quoted(floor) +
+      (each ? " each " + std::to_string(kColumns) + " " + std::to_string(kColumns)
+            : " show " + std::to_string(grid.Columns()) + " " + std::to_string(grid.Rows()));
   const auto productGrid = [](DWORD pid) {
     return ProductReady(pid) ? desk::Overlay(pid) : nullptr;
   };
@@ -193,7 +256,7 @@ int Show(const std::string& tilemoory, const std::string& floor, int reps,
         }));
   }
   for (const auto& [what, samples] : product) {
-    const std::string key = "show_" + desktop + "_" + what;
+    const std::string key = (each ? "each_" : "show_") + desktop + "_" + what;
     Print(key.c_str(), "product", samples);
     Print(key.c_str(), "floor", bare[what]);
   }
