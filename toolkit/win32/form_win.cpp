@@ -107,7 +107,15 @@ void FormWindow::SetVisible(bool visible) {
       SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     Widgets().Hint().Cancel();
-    ShowWindow(hwnd, SW_HIDE);
+    // Hidden under a modal form, the window keeps its place below it: a hide
+    // puts a window at the top of its band, and though the modal form is put
+    // back over it at once, Wine leaves the X server's order as the hide made
+    // it, and shown again the window comes up over the modal form.
+    if (OtherModal() != nullptr)
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+      ShowWindow(hwnd, SW_HIDE);
     if (shown) LetGoOfSurface();
     return;
   }
