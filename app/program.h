@@ -53,8 +53,8 @@ struct Program {
   std::int32_t GridTransparency = 200;
   bool LoadAtStart = true;
   // The global hotkeys, read when the tray form registers them.
-  std::uint32_t HotkeyGrid = kHotkeyGridDefault;
-  std::uint32_t HotkeyUndo = kHotkeyUndoDefault;
+  std::uint32_t GridKey = kDefaultGridKey;
+  std::uint32_t UndoKey = kDefaultUndoKey;
 
   // The grid.
   std::vector<CellRecord> CellTable;  // sized once, when the overlay is created

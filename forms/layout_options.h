@@ -49,15 +49,15 @@ inline constexpr const char* kLabel6Text = "Load at Windows start";
 // The hotkey fields stand in the right column, under the colour button and
 // above OK; each has its text above it and a note under it, empty unless its
 // key is held by another program.
-inline constexpr Place kLHotkeyGrid{352, 200, 200, 17};
-inline constexpr const char* kLHotkeyGridText = "Show or hide the grid";
-inline constexpr Place kHkGrid{352, 218, 200, 24};
-inline constexpr Place kLGridTaken{352, 244, 240, 17};
+inline constexpr Place kGridKeyLabel{352, 200, 200, 17};
+inline constexpr const char* kGridKeyLabelText = "Show or hide the grid";
+inline constexpr Place kGridKeyField{352, 218, 200, 24};
+inline constexpr Place kGridKeyNote{352, 244, 240, 17};
 
-inline constexpr Place kLHotkeyUndo{352, 280, 200, 17};
-inline constexpr const char* kLHotkeyUndoText = "Undo the last move";
-inline constexpr Place kHkUndo{352, 298, 200, 24};
-inline constexpr Place kLUndoTaken{352, 324, 240, 17};
+inline constexpr Place kUndoKeyLabel{352, 280, 200, 17};
+inline constexpr const char* kUndoKeyLabelText = "Undo the last move";
+inline constexpr Place kUndoKeyField{352, 298, 200, 24};
+inline constexpr Place kUndoKeyNote{352, 324, 240, 17};
 
 inline constexpr const char* kKeyTakenText = "in use by another program";
 inline constexpr const char* kKeySameText = "already the key to show or hide the grid";

@@ -508,13 +508,13 @@ void TForm1::LoadSettings() {
 }
 
 void LoadHotkeys(Program& program) {
-  program.HotkeyGrid = kHotkeyGridDefault;
-  program.HotkeyUndo = kHotkeyUndoDefault;
+  program.GridKey = kDefaultGridKey;
+  program.UndoKey = kDefaultUndoKey;
   Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
   reg.SetRootKey(kHkeyCurrentUser);
   if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
-  program.HotkeyGrid = ReadHotkey(reg, kHotkeyGridValue, kHotkeyGridDefault);
-  program.HotkeyUndo = ReadHotkey(reg, kHotkeyUndoValue, kHotkeyUndoDefault);
+  program.GridKey = ReadHotkey(reg, kGridKeyValueName, kDefaultGridKey);
+  program.UndoKey = ReadHotkey(reg, kUndoKeyValueName, kDefaultUndoKey);
 }
 
 void TForm1::SaveSettings() {
@@ -526,8 +526,8 @@ void TForm1::SaveSettings() {
   reg.WriteInteger("GridV", v);
   reg.WriteInteger("GridT", p_.GridTransparency);
   reg.WriteBool("GridL", p_.LoadAtStart);
-  reg.WriteInteger(kHotkeyGridValue, static_cast<std::int32_t>(p_.HotkeyGrid));
-  reg.WriteInteger(kHotkeyUndoValue, static_cast<std::int32_t>(p_.HotkeyUndo));
+  reg.WriteInteger(kGridKeyValueName, static_cast<std::int32_t>(p_.GridKey));
+  reg.WriteInteger(kUndoKeyValueName, static_cast<std::int32_t>(p_.UndoKey));
   reg.CloseKey();
 }
 

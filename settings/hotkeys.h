@@ -14,11 +14,11 @@
 
 namespace tmy {
 
-inline constexpr std::uint32_t kHotkeyGridDefault = (tk::kHotkeyfAlt << 8) | 'W';
-inline constexpr std::uint32_t kHotkeyUndoDefault = (tk::kHotkeyfControl << 8) | 'U';
+inline constexpr std::uint32_t kDefaultGridKey = (tk::kHotkeyfAlt << 8) | 'W';
+inline constexpr std::uint32_t kDefaultUndoKey = (tk::kHotkeyfControl << 8) | 'U';
 
-inline constexpr const char* kHotkeyGridValue = "HotkeyGrid";
-inline constexpr const char* kHotkeyUndoValue = "HotkeyUndo";
+inline constexpr const char* kGridKeyValueName = "HotkeyGrid";
+inline constexpr const char* kUndoKeyValueName = "HotkeyUndo";
 
 // A key that is no modifier itself, held with Ctrl, Alt or Shift, and no
 // bits beyond the control's two bytes and its four flags.

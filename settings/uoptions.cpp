@@ -41,12 +41,12 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
                             forms::options::kXtrLineSize, forms::options::kXtrPosition)),
       cbStart(Add<tk::CheckBox>()),
       Label6(Add<tk::Control>(tk::ControlKind::Label, nullptr)),
-      lHotkeyGrid(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      hkGrid(Add<tk::HotKey>()),
-      lGridTaken(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      lHotkeyUndo(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
-      hkUndo(Add<tk::HotKey>()),
-      lUndoTaken(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      gridKeyLabel(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      gridKeyField(Add<tk::HotKey>()),
+      gridKeyNote(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      undoKeyLabel(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
+      undoKeyField(Add<tk::HotKey>()),
+      undoKeyNote(Add<tk::Control>(tk::ControlKind::StaticText, nullptr)),
       // Closes the dialog from its handler, unless a new key is refused.
       BitBtn1(Add<tk::Button>(tk::kMrNone)),
       p_(program) {
@@ -85,17 +85,17 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   forms::PlaceControl(Label6, kLabel6);
   Label6.SetText(kLabel6Text);
 
-  forms::PlaceControl(lHotkeyGrid, kLHotkeyGrid);
-  lHotkeyGrid.SetText(kLHotkeyGridText);
-  forms::PlaceControl(hkGrid, kHkGrid);
-  forms::PlaceControl(lGridTaken, kLGridTaken);
-  lGridTaken.font.colour = kNoteColour;
+  forms::PlaceControl(gridKeyLabel, kGridKeyLabel);
+  gridKeyLabel.SetText(kGridKeyLabelText);
+  forms::PlaceControl(gridKeyField, kGridKeyField);
+  forms::PlaceControl(gridKeyNote, kGridKeyNote);
+  gridKeyNote.font.colour = kNoteColour;
 
-  forms::PlaceControl(lHotkeyUndo, kLHotkeyUndo);
-  lHotkeyUndo.SetText(kLHotkeyUndoText);
-  forms::PlaceControl(hkUndo, kHkUndo);
-  forms::PlaceControl(lUndoTaken, kLUndoTaken);
-  lUndoTaken.font.colour = kNoteColour;
+  forms::PlaceControl(undoKeyLabel, kUndoKeyLabel);
+  undoKeyLabel.SetText(kUndoKeyLabelText);
+  forms::PlaceControl(undoKeyField, kUndoKeyField);
+  forms::PlaceControl(undoKeyNote, kUndoKeyNote);
+  undoKeyNote.font.colour = kNoteColour;
 
   forms::PlaceControl(BitBtn1, kBitBtn1);
   BitBtn1.SetText(kBitBtn1Text);
@@ -108,7 +108,7 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   cbStart.OnChange = [this] { cbStartChange(); };
   Label6.OnClick = [this] { Label6Click(); };
   BitBtn1.OnClick = [this] { BitBtn1Click(); };
-  for (tk::HotKey* field : {&hkGrid, &hkUndo}) {
+  for (tk::HotKey* field : {&gridKeyField, &undoKeyField}) {
     field->OnEnter = [this] { p_.fStart->LendHotkeys(true); };
     // Another program may have taken the key meanwhile.
     field->OnExit = [this] {
@@ -119,8 +119,8 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
 }
 
 void Tfoptions::ShowHotkeys() {
-  hkGrid.SetValue(p_.HotkeyGrid);
-  hkUndo.SetValue(p_.HotkeyUndo);
+  gridKeyField.SetValue(p_.GridKey);
+  undoKeyField.SetValue(p_.UndoKey);
   ShowHotkeyNotes();
 }
 
@@ -129,9 +129,9 @@ void Tfoptions::ShowHotkeys() {
 void Tfoptions::ShowHotkeyNotes() {
   using namespace forms::options;
   const TfStart& tray = *p_.fStart;
-  lGridTaken.SetText(tray.HotkeyTaken(kHotkeyGrid) ? kKeyTakenText : "");
-  const char* undoNote = p_.HotkeyUndo == p_.HotkeyGrid ? kKeySameText : kKeyTakenText;
-  lUndoTaken.SetText(tray.HotkeyTaken(kHotkeyUndo) ? undoNote : "");
+  gridKeyNote.SetText(tray.HotkeyHeldElsewhere(kGridHotkeyId) ? kKeyTakenText : "");
+  const char* undoNote = p_.UndoKey == p_.GridKey ? kKeySameText : kKeyTakenText;
+  undoKeyNote.SetText(tray.HotkeyHeldElsewhere(kUndoHotkeyId) ? undoNote : "");
 }
 
 void Tfoptions::FitGridRange() {
@@ -188,18 +188,18 @@ void Tfoptions::Label6Click() { cbStart.SetChecked(!cbStart.Checked()); }
 void Tfoptions::BitBtn1Click() {
   // Rewrites the Run value with the path of the executable running now.
   cbStartChange();
-  const std::uint32_t grid = UsableOr(hkGrid.Value(), kHotkeyGridDefault);
-  const std::uint32_t undo = UsableOr(hkUndo.Value(), kHotkeyUndoDefault);
-  const bool newGrid = grid != p_.HotkeyGrid;
-  const bool newUndo = undo != p_.HotkeyUndo;
+  const std::uint32_t grid = UsableOr(gridKeyField.Value(), kDefaultGridKey);
+  const std::uint32_t undo = UsableOr(undoKeyField.Value(), kDefaultUndoKey);
+  const bool newGrid = grid != p_.GridKey;
+  const bool newUndo = undo != p_.UndoKey;
   TfStart& tray = *p_.fStart;
   tray.ChangeHotkeys(grid, undo);
   p_.Form1->SaveSettings();
   ShowHotkeys();
   // A new key that cannot be had is said next to its field, and the dialog
   // stays open for the user to read it and choose again.
-  const bool refused = (newGrid && tray.HotkeyTaken(kHotkeyGrid)) ||
-                       (newUndo && tray.HotkeyTaken(kHotkeyUndo));
+  const bool refused = (newGrid && tray.HotkeyHeldElsewhere(kGridHotkeyId)) ||
+                       (newUndo && tray.HotkeyHeldElsewhere(kUndoHotkeyId));
   if (!refused) SetModalResult(tk::kMrOk);
 }
 

@@ -29,12 +29,12 @@ class Tfoptions : public tk::Form {
   tk::TrackBar& xtr;
   tk::CheckBox& cbStart;
   tk::Control& Label6;
-  tk::Control& lHotkeyGrid;
-  tk::HotKey& hkGrid;
-  tk::Control& lGridTaken;
-  tk::Control& lHotkeyUndo;
-  tk::HotKey& hkUndo;
-  tk::Control& lUndoTaken;
+  tk::Control& gridKeyLabel;
+  tk::HotKey& gridKeyField;
+  tk::Control& gridKeyNote;
+  tk::Control& undoKeyLabel;
+  tk::HotKey& undoKeyField;
+  tk::Control& undoKeyNote;
   tk::Button& BitBtn1;
 
   void FormActivate();

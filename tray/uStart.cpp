@@ -62,8 +62,8 @@ void TfStart::FormDestroy() { UnregisterHotkeys(); }
 
 // Unregistering an id twice does no harm, so close and destroy both do it.
 void TfStart::UnregisterHotkeys() {
-  p_.wm.UnregisterHotKey(Handle(), kHotkeyGrid);
-  p_.wm.UnregisterHotKey(Handle(), kHotkeyUndo);
+  p_.wm.UnregisterHotKey(Handle(), kGridHotkeyId);
+  p_.wm.UnregisterHotKey(Handle(), kUndoHotkeyId);
 }
 
 void TfStart::fsGridClick() { ToggleGrid(true); }
@@ -95,7 +95,7 @@ void TfStart::MenuItem5Click() {
 
 void TfStart::MenuItem3Click() {
   // No caption of its own: the toolkit's standard one for information boxes.
-  App().MessageBox(HelpText(HotkeyName(p_.HotkeyGrid), HotkeyName(p_.HotkeyUndo)), "",
+  App().MessageBox(HelpText(HotkeyName(p_.GridKey), HotkeyName(p_.UndoKey)), "",
                    tk::kMbIconInformation | tk::kMbOk);
 }
 
@@ -120,18 +120,18 @@ void TfStart::CreateHot() {
 // settings dialog to say; the menu and the icon still do its work. The
 // menu names the keys chosen.
 void TfStart::RegisterHotkeys() {
-  gridTaken_ = !p_.wm.RegisterHotKey(Handle(), kHotkeyGrid, HotkeyModifiers(p_.HotkeyGrid),
-                                     HotkeyKey(p_.HotkeyGrid));
-  undoTaken_ = !p_.wm.RegisterHotKey(Handle(), kHotkeyUndo, HotkeyModifiers(p_.HotkeyUndo),
-                                     HotkeyKey(p_.HotkeyUndo));
-  PopUp1.items[forms::tray::kFsGridIndex].shortcut = HotkeyName(p_.HotkeyGrid);
-  PopUp1.items[forms::tray::kPUndoIndex].shortcut = HotkeyName(p_.HotkeyUndo);
+  gridTaken_ = !p_.wm.RegisterHotKey(Handle(), kGridHotkeyId, HotkeyModifiers(p_.GridKey),
+                                     HotkeyKey(p_.GridKey));
+  undoTaken_ = !p_.wm.RegisterHotKey(Handle(), kUndoHotkeyId, HotkeyModifiers(p_.UndoKey),
+                                     HotkeyKey(p_.UndoKey));
+  PopUp1.items[forms::tray::kFsGridIndex].shortcut = HotkeyName(p_.GridKey);
+  PopUp1.items[forms::tray::kPUndoIndex].shortcut = HotkeyName(p_.UndoKey);
 }
 
 void TfStart::ChangeHotkeys(std::uint32_t grid, std::uint32_t undo) {
   UnregisterHotkeys();
-  p_.HotkeyGrid = grid;
-  p_.HotkeyUndo = undo;
+  p_.GridKey = grid;
+  p_.UndoKey = undo;
   lent_ = false;
   RegisterHotkeys();
 }
@@ -145,15 +145,15 @@ void TfStart::LendHotkeys(bool lent) {
     RegisterHotkeys();
 }
 
-bool TfStart::HotkeyTaken(int id) const {
-  if (id == kHotkeyGrid) return gridTaken_;
-  if (id == kHotkeyUndo) return undoTaken_;
+bool TfStart::HotkeyHeldElsewhere(int id) const {
+  if (id == kGridHotkeyId) return gridTaken_;
+  if (id == kUndoHotkeyId) return undoTaken_;
   return false;
 }
 
 void TfStart::HotKeyPressed(std::int32_t Id) {
-  if (Id == kHotkeyGrid) ToggleGrid(true);
-  if (Id == kHotkeyUndo) p_.Form1->PopUndo();
+  if (Id == kGridHotkeyId) ToggleGrid(true);
+  if (Id == kUndoHotkeyId) p_.Form1->PopUndo();
 }
 
 // The toggle keeps no state of its own: other paths hide the overlay too.

@@ -10,8 +10,8 @@
 
 namespace tmy {
 
-inline constexpr int kHotkeyGrid = 701;  // Alt+W unless the user chose another
-inline constexpr int kHotkeyUndo = 702;  // Ctrl+U unless the user chose another
+inline constexpr int kGridHotkeyId = 701;  // Alt+W unless the user chose another
+inline constexpr int kUndoHotkeyId = 702;  // Ctrl+U unless the user chose another
 
 class TfStart : public tk::Form {
  public:
@@ -43,7 +43,7 @@ class TfStart : public tk::Form {
   void LendHotkeys(bool lent);
   // The key of this hotkey was held by another program when it was last
   // registered.
-  bool HotkeyTaken(int id) const;
+  bool HotkeyHeldElsewhere(int id) const;
   // Shows the overlay when hidden, hides it when showing. With `replace` the
   // overlay comes up on the first monitor's work-area height at the virtual
   // screen's left edge.

@@ -39,7 +39,7 @@ class DialogKeys : public ProgramTest {
     const std::pair<const tk::Control*, const char*> names[] = {
         {&s.nbc, "nbc"},         {&s.ColorButton1, "ColorButton1"}, {&s.xtr, "xtr"},
         {&s.cbStart, "cbStart"}, {&s.BitBtn1, "BitBtn1"},           {&about().Button1, "Button1"},
-        {&s.hkGrid, "hkGrid"},   {&s.hkUndo, "hkUndo"},
+        {&s.gridKeyField, "gridKeyField"},   {&s.undoKeyField, "undoKeyField"},
     };
     for (const auto& [control, name] : names)
       if (control == c) return name;
@@ -51,13 +51,13 @@ class DialogKeys : public ProgramTest {
 // round the colour button, the two hotkey fields and OK.
 TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
   const std::vector<std::pair<Press, const char*>> presses = {
-      {{tk::kVkTab, 0}, "hkGrid"},
-      {{tk::kVkTab, 0}, "hkUndo"},
+      {{tk::kVkTab, 0}, "gridKeyField"},
+      {{tk::kVkTab, 0}, "undoKeyField"},
       {{tk::kVkTab, 0}, "BitBtn1"},
       {{tk::kVkTab, 0}, "ColorButton1"},
       {{tk::kVkTab, tk::kShiftKey}, "BitBtn1"},
-      {{tk::kVkTab, tk::kShiftKey}, "hkUndo"},
-      {{tk::kVkTab, tk::kShiftKey}, "hkGrid"},
+      {{tk::kVkTab, tk::kShiftKey}, "undoKeyField"},
+      {{tk::kVkTab, tk::kShiftKey}, "gridKeyField"},
       {{tk::kVkTab, tk::kShiftKey}, "ColorButton1"},
   };
   OnIdleOnce([&] {
@@ -72,7 +72,7 @@ TEST_F(DialogKeys, TheSettingsFocusStartsOnTheColourButtonAndTabCyclesWithOk) {
     EXPECT_EQ(Focused(settings()), "ColorButton1");
     settings().DoFocus(settings().xtr);
     settings().DoKeyDown(tk::kVkTab, 0);
-    EXPECT_EQ(Focused(settings()), "hkGrid");
+    EXPECT_EQ(Focused(settings()), "gridKeyField");
     settings().DoFocus(settings().xtr);
     settings().DoKeyDown(tk::kVkTab, tk::kShiftKey);
     EXPECT_EQ(Focused(settings()), "ColorButton1");

@@ -45,8 +45,8 @@ TEST(HotkeyValues, ModifiersAndNames) {
     const char* name;
   };
   const Case cases[] = {
-      {kHotkeyGridDefault, kModAlt, "Alt+W"},
-      {kHotkeyUndoDefault, kModControl, "Ctrl+U"},
+      {kDefaultGridKey, kModAlt, "Alt+W"},
+      {kDefaultUndoKey, kModControl, "Ctrl+U"},
       {Hk(kShift, 0x74), kModShift, "Shift+F5"},
       {Hk(kCtrl | kShift | kAlt, 'G'), kModAlt | kModControl | kModShift, "Ctrl+Shift+Alt+G"},
       // The extended-key flag has no modifier of RegisterHotKey's.
@@ -81,8 +81,8 @@ TEST_P(HotkeyLoad, StoredOrDefaultKeysAreRegistered) {
   SimProgram sp;
   for (const auto& [name, value] : c.values) sp.registry.Put(kKey, name, value);
   Program& p = sp.Start();
-  EXPECT_EQ(p.HotkeyGrid, c.grid);
-  EXPECT_EQ(p.HotkeyUndo, c.undo);
+  EXPECT_EQ(p.GridKey, c.grid);
+  EXPECT_EQ(p.UndoKey, c.undo);
   EXPECT_TRUE(Called(sp.desktop.calls, Registered(701, HotkeyModifiers(c.grid), HotkeyKey(c.grid))));
   EXPECT_TRUE(Called(sp.desktop.calls, Registered(702, HotkeyModifiers(c.undo), HotkeyKey(c.undo))));
   EXPECT_EQ(sp.desktop.hotkeys.size(), 2u);
@@ -94,24 +94,24 @@ TEST_P(HotkeyLoad, StoredOrDefaultKeysAreRegistered) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, HotkeyLoad,
     ::testing::Values(
-        LoadCase{"NoKey", {}, kHotkeyGridDefault, kHotkeyUndoDefault},
+        LoadCase{"NoKey", {}, kDefaultGridKey, kDefaultUndoKey},
         LoadCase{"BothStored",
                  {{"HotkeyGrid", Dword(Hk(kCtrl | kAlt, 'G'))}, {"HotkeyUndo", Dword(Hk(kShift | kExt, 0x74))}},
                  Hk(kCtrl | kAlt, 'G'), Hk(kShift | kExt, 0x74)},
-        LoadCase{"OnlyUndo", {{"HotkeyUndo", Dword(Hk(kAlt, 'Z'))}}, kHotkeyGridDefault, Hk(kAlt, 'Z')},
-        LoadCase{"NoKeyAtAll", {{"HotkeyGrid", Dword(0)}}, kHotkeyGridDefault, kHotkeyUndoDefault},
-        LoadCase{"KeyWithoutModifier", {{"HotkeyGrid", Dword('W')}}, kHotkeyGridDefault, kHotkeyUndoDefault},
-        LoadCase{"OnlyTheExtendedFlag", {{"HotkeyGrid", Dword(Hk(kExt, 'W'))}}, kHotkeyGridDefault,
-                 kHotkeyUndoDefault},
+        LoadCase{"OnlyUndo", {{"HotkeyUndo", Dword(Hk(kAlt, 'Z'))}}, kDefaultGridKey, Hk(kAlt, 'Z')},
+        LoadCase{"NoKeyAtAll", {{"HotkeyGrid", Dword(0)}}, kDefaultGridKey, kDefaultUndoKey},
+        LoadCase{"KeyWithoutModifier", {{"HotkeyGrid", Dword('W')}}, kDefaultGridKey, kDefaultUndoKey},
+        LoadCase{"OnlyTheExtendedFlag", {{"HotkeyGrid", Dword(Hk(kExt, 'W'))}}, kDefaultGridKey,
+                 kDefaultUndoKey},
         LoadCase{"BareModifiers",
                  {{"HotkeyGrid", Dword(Hk(kAlt, 0x11))}, {"HotkeyUndo", Dword(Hk(kCtrl, 0xA4))}},
-                 kHotkeyGridDefault, kHotkeyUndoDefault},
+                 kDefaultGridKey, kDefaultUndoKey},
         LoadCase{"UnknownFlagsAndHighBits",
                  {{"HotkeyGrid", Dword(Hk(kAlt | 0x10, 'W'))}, {"HotkeyUndo", Dword(0x10000 | Hk(kCtrl, 'U'))}},
-                 kHotkeyGridDefault, kHotkeyUndoDefault},
+                 kDefaultGridKey, kDefaultUndoKey},
         LoadCase{"WrongTypes",
                  {{"HotkeyGrid", {kRegSz, {'A', 'l', 't', 0}}}, {"HotkeyUndo", {kRegBinary, {0x55, 0x02}}}},
-                 kHotkeyGridDefault, kHotkeyUndoDefault}),
+                 kDefaultGridKey, kDefaultUndoKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotkeyStore, OkWritesBothAndTheNextStartRegistersThem) {
@@ -119,8 +119,8 @@ TEST(HotkeyStore, OkWritesBothAndTheNextStartRegistersThem) {
   Program& p = sp.Start();
   const std::uint32_t grid = Hk(kCtrl | kAlt, 'G'), undo = Hk(kCtrl | kShift, 'Z');
   sp.OnIdleOnce([&] {
-    p.foptions->hkGrid.DoUserValue(grid);
-    p.foptions->hkUndo.DoUserValue(undo);
+    p.foptions->gridKeyField.DoUserValue(grid);
+    p.foptions->undoKeyField.DoUserValue(undo);
     p.foptions->BitBtn1.DoClick();
   });
   p.fStart->PopUp1.DoClick(kMenuSettings);
@@ -159,11 +159,11 @@ TEST_F(HotkeyDialog, OkReleasesTheOldKeysAndTheNewOnesWorkAtOnce) {
   Start();
   const std::uint32_t grid = Hk(kCtrl | kAlt, 'G');
   OpenSettings({[&] {
-    EXPECT_EQ(widgets.StateOf(dialog().hkGrid).hotKey, kHotkeyGridDefault) << "the field shows Alt+W";
-    EXPECT_EQ(widgets.StateOf(dialog().hkUndo).hotKey, kHotkeyUndoDefault) << "the field shows Ctrl+U";
-    dialog().hkGrid.DoUserValue(grid);
+    EXPECT_EQ(widgets.StateOf(dialog().gridKeyField).hotKey, kDefaultGridKey) << "the field shows Alt+W";
+    EXPECT_EQ(widgets.StateOf(dialog().undoKeyField).hotKey, kDefaultUndoKey) << "the field shows Ctrl+U";
+    dialog().gridKeyField.DoUserValue(grid);
     // Cleared by the user: the default stands.
-    dialog().hkUndo.DoUserValue(0);
+    dialog().undoKeyField.DoUserValue(0);
     desktop.calls.clear();
     dialog().BitBtn1.DoClick();
   }});
@@ -173,11 +173,11 @@ TEST_F(HotkeyDialog, OkReleasesTheOldKeysAndTheNewOnesWorkAtOnce) {
                                Registered(701, kModControl | kModAlt, 'G'),
                                Registered(702, kModControl, 'U')}));
   EXPECT_EQ(desktop.hotkeys[701], tray().Handle());
-  EXPECT_EQ(widgets.StateOf(dialog().hkUndo).hotKey, kHotkeyUndoDefault);
+  EXPECT_EQ(widgets.StateOf(dialog().undoKeyField).hotKey, kDefaultUndoKey);
 
   // The new key toggles; the menu and the help name it.
   program.Form1->Hide();
-  StartWndProc(program, kWmHotkey, kHotkeyGrid, 0);
+  StartWndProc(program, kWmHotkey, kGridHotkeyId, 0);
   EXPECT_TRUE(program.Form1->Showing());
   EXPECT_EQ(tray().PopUp1.items[kMenuShowGrid].shortcut, "Ctrl+Alt+G");
   tray().PopUp1.DoClick(kMenuHelp);
@@ -194,8 +194,8 @@ TEST_F(HotkeyDialog, AFocusedFieldHasTheProgramsOwnKeys) {
   OpenSettings({[&] {
     EXPECT_EQ(dialog().ActiveControl(), &dialog().ColorButton1);
     dialog().DoKeyDown(tk::kVkTab, 0);
-    ASSERT_EQ(dialog().ActiveControl(), &dialog().hkGrid);
-    dialog().hkGrid.DoEnter();
+    ASSERT_EQ(dialog().ActiveControl(), &dialog().gridKeyField);
+    dialog().gridKeyField.DoEnter();
     EXPECT_TRUE(desktop.hotkeys.empty()) << "the keys are still held while the field has the keyboard";
     // Alt+W, Space with Ctrl and the letters reach the field, not the dialog.
     for (const auto& [key, shift] : {std::pair{unsigned{'W'}, tk::kAltKey}, std::pair{tk::kVkSpace, tk::kCtrlKey},
@@ -205,11 +205,11 @@ TEST_F(HotkeyDialog, AFocusedFieldHasTheProgramsOwnKeys) {
     }
     EXPECT_TRUE(dialog().Showing());
     // Tab moves on, the keys come back.
-    dialog().hkGrid.DoExit();
+    dialog().gridKeyField.DoExit();
     EXPECT_TRUE(dialog().DoKeyDown(tk::kVkTab, 0));
-    EXPECT_EQ(dialog().ActiveControl(), &dialog().hkUndo);
+    EXPECT_EQ(dialog().ActiveControl(), &dialog().undoKeyField);
     EXPECT_EQ(desktop.hotkeys.size(), 2u);
-    dialog().hkUndo.DoEnter();
+    dialog().undoKeyField.DoEnter();
     EXPECT_TRUE(desktop.hotkeys.empty());
     // Closed with the focus still there, the dialog gives them back.
     dialog().Close();
@@ -222,21 +222,21 @@ TEST_F(HotkeyDialog, AKeyHeldElsewhereIsSaidFromTheOpeningOn) {
   desktop.takenKeys = {{kModAlt, 'W'}};
   Start();
   EXPECT_EQ(desktop.hotkeys.count(701), 0u);
-  EXPECT_TRUE(tray().HotkeyTaken(kHotkeyGrid));
+  EXPECT_TRUE(tray().HotkeyHeldElsewhere(kGridHotkeyId));
   OpenSettings({[&] {
-    EXPECT_EQ(dialog().lGridTaken.Text(), "in use by another program");
-    EXPECT_EQ(dialog().lUndoTaken.Text(), "");
+    EXPECT_EQ(dialog().gridKeyNote.Text(), "in use by another program");
+    EXPECT_EQ(dialog().undoKeyNote.Text(), "");
     // OK with the same keys closes: nothing new was refused.
     dialog().BitBtn1.DoClick();
   }});
   EXPECT_FALSE(dialog().Showing());
-  EXPECT_EQ(dialog().lGridTaken.Text(), "in use by another program");
+  EXPECT_EQ(dialog().gridKeyNote.Text(), "in use by another program");
 
   // The other program lets go: the next OK takes the key.
   desktop.takenKeys.clear();
   OpenSettings({[&] { dialog().BitBtn1.DoClick(); }});
   EXPECT_EQ(desktop.hotkeys.count(701), 1u);
-  EXPECT_EQ(dialog().lGridTaken.Text(), "");
+  EXPECT_EQ(dialog().gridKeyNote.Text(), "");
 }
 
 TEST_F(HotkeyDialog, ANewKeyHeldElsewhereKeepsTheDialogOpenWithTheNote) {
@@ -244,25 +244,25 @@ TEST_F(HotkeyDialog, ANewKeyHeldElsewhereKeepsTheDialogOpenWithTheNote) {
   Start();
   OpenSettings({
       [&] {
-        dialog().hkUndo.DoUserValue(Hk(kCtrl | kAlt, 'G'));
+        dialog().undoKeyField.DoUserValue(Hk(kCtrl | kAlt, 'G'));
         dialog().BitBtn1.DoClick();
       },
       [&] {
         EXPECT_TRUE(dialog().Showing()) << "OK closed the dialog over a refused key";
-        EXPECT_EQ(dialog().lUndoTaken.Text(), "in use by another program");
+        EXPECT_EQ(dialog().undoKeyNote.Text(), "in use by another program");
         EXPECT_EQ(desktop.hotkeys.count(702), 0u) << "the old Ctrl+U is released all the same";
         // The same key in both fields is no other program's doing.
-        dialog().hkUndo.DoUserValue(kHotkeyGridDefault);
+        dialog().undoKeyField.DoUserValue(kDefaultGridKey);
         dialog().BitBtn1.DoClick();
       },
       [&] {
-        EXPECT_EQ(dialog().lUndoTaken.Text(), "already the key to show or hide the grid");
-        dialog().hkUndo.DoUserValue(Hk(kCtrl | kShift, 'U'));
+        EXPECT_EQ(dialog().undoKeyNote.Text(), "already the key to show or hide the grid");
+        dialog().undoKeyField.DoUserValue(Hk(kCtrl | kShift, 'U'));
         dialog().BitBtn1.DoClick();
       },
   });
   EXPECT_FALSE(dialog().Showing());
-  EXPECT_EQ(dialog().lUndoTaken.Text(), "");
+  EXPECT_EQ(dialog().undoKeyNote.Text(), "");
   EXPECT_EQ(Held(702), (std::pair{kModControl | kModShift, unsigned{'U'}}));
 }
 
@@ -275,12 +275,12 @@ TEST_F(HotkeyDialog, TheFieldsStandInTheRightColumnWithTheirTexts) {
   };
   const Tfoptions& d = dialog();
   const Expected expected[] = {
-      {&d.lHotkeyGrid, {352, 200, 552, 217}, "Show or hide the grid"},
-      {&d.hkGrid, {352, 218, 552, 242}, ""},
-      {&d.lGridTaken, {352, 244, 592, 261}, ""},
-      {&d.lHotkeyUndo, {352, 280, 552, 297}, "Undo the last move"},
-      {&d.hkUndo, {352, 298, 552, 322}, ""},
-      {&d.lUndoTaken, {352, 324, 592, 341}, ""},
+      {&d.gridKeyLabel, {352, 200, 552, 217}, "Show or hide the grid"},
+      {&d.gridKeyField, {352, 218, 552, 242}, ""},
+      {&d.gridKeyNote, {352, 244, 592, 261}, ""},
+      {&d.undoKeyLabel, {352, 280, 552, 297}, "Undo the last move"},
+      {&d.undoKeyField, {352, 298, 552, 322}, ""},
+      {&d.undoKeyNote, {352, 324, 592, 341}, ""},
   };
   // Under the colour button, above OK, inside the dialog.
   const Rect colour = widgets.StateOf(d.ColorButton1).bounds, ok = widgets.StateOf(d.BitBtn1).bounds;
@@ -292,8 +292,8 @@ TEST_F(HotkeyDialog, TheFieldsStandInTheRightColumnWithTheirTexts) {
     EXPECT_LE(s.bounds.bottom, ok.top);
     EXPECT_LE(s.bounds.right, d.Width());
   }
-  EXPECT_TRUE(d.hkGrid.IsTabStop());
-  EXPECT_TRUE(d.hkUndo.IsTabStop());
+  EXPECT_TRUE(d.gridKeyField.IsTabStop());
+  EXPECT_TRUE(d.undoKeyField.IsTabStop());
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class DesktopTest : public ProgramTest {
   // Alt+W as the system delivers it: WM_HOTKEY 701 to the tray form's
   // window; then the message loop runs what was queued.
   void PressAltW() {
-    program.fStart->DoMessage(kWmHotkey, kHotkeyGrid, 0);
+    program.fStart->DoMessage(kWmHotkey, kGridHotkeyId, 0);
     program.Application.ProcessMessages();
   }
   int Warnings() const { return static_cast<int>(widgets.messageBoxes.size()); }
@@ -394,8 +394,8 @@ TEST_F(DesktopChange, AShownGridIsHiddenAndTheUndoHistoryKept) {
   PressAltW();
   ExpectGridOf(ExpectedGrid(kDocked));
   PressAltW();
-  program.fStart->HotKeyPressed(kHotkeyUndo);
-  program.fStart->HotKeyPressed(kHotkeyUndo);
+  program.fStart->HotKeyPressed(kUndoHotkeyId);
+  program.fStart->HotKeyPressed(kUndoHotkeyId);
   EXPECT_EQ(desktop.Find(notepad)->rect, kHome) << "the undo history was lost";
 }
 

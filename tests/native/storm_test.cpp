@@ -146,12 +146,12 @@ class Storm {
         break;
       }
       case 9:
-        Toggle("Alt+W", [&] { tray.DoMessage(kWmHotkey, kHotkeyGrid, 0); });
+        Toggle("Alt+W", [&] { tray.DoMessage(kWmHotkey, kGridHotkeyId, 0); });
         break;
       case 10:
         Record("Ctrl+U");
         inUndo_ = true;
-        tray.DoMessage(kWmHotkey, kHotkeyUndo, 0);
+        tray.DoMessage(kWmHotkey, kUndoHotkeyId, 0);
         inUndo_ = false;
         break;
       case 11:
