@@ -403,31 +403,13 @@ void TForm1::Timer1Timer() {
   if (Showing()) SetActiveControl(Edit1);
 }
 
+// The step decides; closing the overlay and taking the target are the
+// form's, in that order, so the close handler still sees the old target.
 void TForm1::Timer3() {
   WindowManager& wm = p_.wm;
-  bool blocked = false;
-
-  for (const char* title : BlockedTitles)
-    if (wm.FindWindowByTitle(title) == wm.GetForegroundWindow()) blocked = true;
-
-  WindowHandle candidate = wm.GetForegroundWindow();
-  if (wm.GetWindowText(candidate).empty()) candidate = p_.TargetWindow;
-
-  const std::string title = wm.GetWindowText(candidate);
-  if (title.empty()) blocked = true;
-  if (GetTargetTitle() == "Tilemoor") blocked = true;
-  if (candidate == p_.fStart->Handle()) blocked = true;
-  if (candidate == Handle()) blocked = true;
-  // No window of this process is ever the target: the settings dialog and
-  // the About box carry titles no table entry names.
-  if (candidate != 0 && wm.WindowProcessId(candidate) == wm.CurrentProcessId()) blocked = true;
-
-  if (title == "Tilemoor") candidate = p_.TargetWindow;
-
-  if (!blocked && candidate != 0) {
-    if (IsScreenSaverRunning()) Close();
-    p_.TargetWindow = candidate;
-  }
+  const TrackStep step = TrackTarget(wm, p_.TargetWindow, p_.fStart->Handle(), Handle());
+  if (step.closeOverlay) Close();
+  p_.TargetWindow = step.target;
 
   if (Visible() && wm.IsWindowVisible(Handle()) && !IsTopMostWindow(Handle()))
     wm.SetTopmost(Handle());
