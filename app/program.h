@@ -46,15 +46,16 @@ struct Program {
   WindowManager& wm;
   RegistryApi& registry;
 
-  // Settings.
-  Colour GridColor = 0xFFFFFF;
+  // Settings, at their defaults from the store's table (settings/settings_store.h)
+  // until the load.
+  Colour GridColor = 0;
   Colour GridBackColor = 0;
-  std::int32_t GridCount = 12;
-  std::int32_t GridTransparency = 200;
-  bool LoadAtStart = true;
+  std::int32_t GridCount = 0;
+  std::int32_t GridTransparency = 0;
+  bool LoadAtStart = false;
   // The global hotkeys, read when the tray form registers them.
-  std::uint32_t GridKey = kDefaultGridKey;
-  std::uint32_t UndoKey = kDefaultUndoKey;
+  std::uint32_t GridKey = 0;
+  std::uint32_t UndoKey = 0;
 
   // The grid.
   std::vector<CellRecord> CellTable;  // sized once, when the overlay is created

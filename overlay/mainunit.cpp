@@ -5,18 +5,10 @@
 
 #include "overlay/key_highlight.h"
 #include "overlay/ufakeokno.h"
+#include "settings/settings_store.h"
 #include "tray/uStart.h"
 
 namespace tmy {
-namespace {
-
-constexpr const char* kSettingsKey = "Software\\Tilemoor";
-
-// The highest "GridV" the settings dialog can produce; a stored value above
-// it, or one that gives no rows, is brought into 1..40.
-constexpr int kMaxStoredColumns = 40;
-
-}  // namespace
 
 TForm1::TForm1(tk::Application& app, Program& program)
     : tk::Form(app, "Tile Moor", tk::BorderStyle::None),
@@ -458,59 +450,10 @@ void TForm1::PopUndo() {
 // The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
   p_.Desktop = DesktopLayout::Read(p_.wm);
-  p_.GridColor = 0xFFFFFF;
-  p_.GridBackColor = 0;
-  p_.GridCount = p_.Desktop.GridCount(12);
-  p_.GridTransparency = 200;
-  p_.LoadAtStart = true;
-
-  Registry reg(p_.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (reg.KeyExists(kSettingsKey)) {
-    reg.OpenKey(kSettingsKey, true);
-    // A value of another type or size is taken as missing: start-up must
-    // never stop on what the registry holds.
-    auto read = [&reg](const char* name, auto&& apply) {
-      if (!reg.ValueExists(name)) return;
-      try {
-        apply(reg.ReadInteger(name));
-      } catch (const RegistryError&) {
-      }
-    };
-    read("Gridcolor", [&](std::int32_t v) { p_.GridColor = v & 0xFFFFFF; });
-    read("GridV", [&](std::int32_t v) {
-      p_.GridCount = p_.Desktop.GridCount(std::clamp(v, 1, kMaxStoredColumns));
-    });
-    read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
-    read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
-  }
-  reg.CloseKey();
-
+  LoadStoredSettings(p_, SettingGroup::Others);
   SetAlphaBlend(true, 255 - p_.GridTransparency);
 }
 
-void LoadHotkeys(Program& program) {
-  program.GridKey = kDefaultGridKey;
-  program.UndoKey = kDefaultUndoKey;
-  Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
-  program.GridKey = ReadHotkey(reg, kGridKeyValueName, kDefaultGridKey);
-  program.UndoKey = ReadHotkey(reg, kUndoKeyValueName, kDefaultUndoKey);
-}
-
-void TForm1::SaveSettings() {
-  const std::int32_t v = p_.Desktop.PerMonitor(p_.GridCount);
-  Registry reg(p_.registry, kKeyWrite64);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.OpenKey(kSettingsKey, true)) return;
-  reg.WriteInteger("Gridcolor", p_.GridColor);
-  reg.WriteInteger("GridV", v);
-  reg.WriteInteger("GridT", p_.GridTransparency);
-  reg.WriteBool("GridL", p_.LoadAtStart);
-  reg.WriteInteger(kGridKeyValueName, static_cast<std::int32_t>(p_.GridKey));
-  reg.WriteInteger(kUndoKeyValueName, static_cast<std::int32_t>(p_.UndoKey));
-  reg.CloseKey();
-}
+void TForm1::SaveSettings() { SaveStoredSettings(p_); }
 
 }  // namespace tmy

@@ -125,9 +125,4 @@ class TForm1 : public tk::Form {
   unsigned showings_ = 0;
 };
 
-// Reads the two hotkeys from the settings key into the program's variables;
-// the tray form does so before it registers them, before the overlay loads
-// the rest. A missing or unusable value leaves the default.
-void LoadHotkeys(Program& program);
-
 }  // namespace tmy

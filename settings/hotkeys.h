@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/registry.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -33,9 +32,5 @@ unsigned HotkeyModifiers(std::uint32_t value);
 // "Alt+W", "Ctrl+Shift+F5": the modifiers in the order the hotkey control
 // shows them, then the key's name on a US keyboard.
 std::string HotkeyName(std::uint32_t value);
-
-// Reads the stored value from the open settings key: missing, of another
-// type or not usable, it is the fallback.
-std::uint32_t ReadHotkey(Registry& reg, const char* name, std::uint32_t fallback);
 
 }  // namespace tmy

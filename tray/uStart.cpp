@@ -6,6 +6,7 @@
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
 #include "settings/hotkeys.h"
+#include "settings/settings_store.h"
 #include "settings/uoptions.h"
 
 namespace tmy {
