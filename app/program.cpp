@@ -42,6 +42,12 @@ void Program::Start() {
   Splash = nullptr;
 }
 
+void Program::TakeDesktop(DesktopLayout now) {
+  Desktop = std::move(now);
+  DesktopChanged = false;
+  MonitorsDiffer = Desktop.HeightsDiffer();
+}
+
 void Program::Run() { Application.Run(); }
 
 }  // namespace tmy

@@ -85,6 +85,11 @@ struct Program {
   bool DesktopChanged = false;
   // The desktop the overlay, its grid and GridCount were made for.
   DesktopLayout Desktop;
+  // The desktop taken: `Desktop` and the warning it gives, no change
+  // pending. The monitor list is read (DesktopLayout::Read) where it is
+  // asked anew: the load, and a showing of the grid or of the dialog
+  // (TfStart::AskDesktop); everything else asks `Desktop`.
+  void TakeDesktop(DesktopLayout now);
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

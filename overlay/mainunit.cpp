@@ -449,7 +449,7 @@ void TForm1::PopUndo() {
 
 // The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
-  p_.Desktop = DesktopLayout::Read(p_.wm);
+  p_.TakeDesktop(DesktopLayout::Read(p_.wm));
   LoadStoredSettings(p_, SettingGroup::Others);
   SetAlphaBlend(true, 255 - p_.GridTransparency);
 }
