@@ -232,7 +232,10 @@ void Form::SetShowInTaskbar(bool show) { peer_->SetShowInTaskbar(show); }
 // The focus starts on the first tab stop; the window gives it to the active
 // control when it is activated.
 void Form::Show() {
-  if (!visible_ && OnShow) OnShow();
+  if (!visible_) {
+    for (auto& c : controls_) c->DoFormShow();
+    if (OnShow) OnShow();
+  }
   visible_ = true;
   if (activateOnShow) {
     for (auto& c : controls_) {

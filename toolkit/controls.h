@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/move_order.h"
 #include "toolkit/widgetset.h"
 
 namespace tmy::tk {
@@ -118,6 +119,8 @@ class Control {
 
   // Backend entry point.
   virtual void DoClick();
+  // The form is being shown.
+  virtual void DoFormShow() {}
 
  protected:
   ControlPeer& Peer() { return *peer_; }
@@ -150,8 +153,13 @@ class Image : public Control {
   void DoMouseDown(MouseButton button, int x, int y);
   void DoMouseMove(int x, int y);
   void DoMouseUp(MouseButton button, int x, int y);
+  // The backend raises a move only when it comes in order; the order starts
+  // anew at a press (the backend's) and at every showing of the form.
+  MoveOrder& Moves() { return moves_; }
+  void DoFormShow() override { moves_.Forget(); }
 
  private:
+  MoveOrder moves_;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
 };

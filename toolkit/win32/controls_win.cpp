@@ -134,14 +134,7 @@ class ImageWindow final : public ControlWindow {
       case WM_MBUTTONUP: return Up(tk::MouseButton::Middle, lParam);
       case WM_XBUTTONUP: Up(XButton(wParam), lParam); return TRUE;
       case WM_MOUSEMOVE: {
-        // Wine can deliver a move it made when a window under a still
-        // pointer changed after moves made later, and at a point the pointer
-        // never had; taken, it would put the drag on cells the pointer has
-        // left. The system's own moves come in the order they were made.
-        const LONG made = GetMessageTime();
-        if (moveSeen_ && static_cast<LONG>(static_cast<DWORD>(made) - lastMove_) < 0) return 0;
-        moveSeen_ = true;
-        lastMove_ = static_cast<DWORD>(made);
+        if (!Image().Moves().Take(MessageTime(), GetTickCount64())) return 0;
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         Raise([this, x, y] { Image().DoMouseMove(x, y); });
         return 0;
@@ -154,8 +147,11 @@ class ImageWindow final : public ControlWindow {
  private:
   tk::Image& Image() const { return static_cast<tk::Image&>(Control()); }
 
+  static std::uint32_t MessageTime() { return static_cast<std::uint32_t>(GetMessageTime()); }
+
   LRESULT Down(tk::MouseButton button, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    Image().Moves().Restart(MessageTime(), GetTickCount64());
     SetCapture(Hwnd());
     Raise([this, button, x, y] { Image().DoMouseDown(button, x, y); });
     return 0;
@@ -188,9 +184,6 @@ class ImageWindow final : public ControlWindow {
   }
 
   std::unique_ptr<Win32Bitmap> picture_;
-  // The time the last move handled was made, for telling a stale one.
-  bool moveSeen_ = false;
-  DWORD lastMove_ = 0;
 };
 
 // The program's icon at 32 x 32.
