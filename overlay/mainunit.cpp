@@ -20,6 +20,10 @@ TForm1::TForm1(tk::Application& app, Program& program)
       p_(program),
       placement_(program.wm) {
   colour = 0x3A3A3A;
+  // In the topmost band from its showing on, so that a dialog shown over it
+  // stands in front of it; the tracking tick puts it back there should
+  // another program take it out.
+  stayOnTop = true;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
   Edit1.SetText("Edit1");
@@ -216,7 +220,8 @@ void TForm1::FormShow() {
 
 void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()); }
 
-// One box at a time; after it the overlay is in front again to take the drag.
+// One box at a time; after it the overlay, its owner, is in front again to
+// take the drag.
 void TForm1::WarnMonitorsDiffer() {
   if (!Showing() || warningOpen_) return;
   warningOpen_ = true;
@@ -227,7 +232,6 @@ void TForm1::WarnMonitorsDiffer() {
       "Different screens resolutions can produce errors.",
       "", tk::kMbIconWarning | tk::kMbOk, this);
   warningOpen_ = false;
-  if (Showing()) BringToFront();
 }
 
 void TForm1::FormClose() { EndPlacement(); }

@@ -556,6 +556,7 @@ class Application {
 
  private:
   friend class Form;
+  friend class WindowOrder;
   void Loaded(Form& form);
   void DestroyReleasedForms();
   void DesktopChanged();
@@ -565,9 +566,9 @@ class Application {
   std::vector<Form*> DisableForms(const Form* except);
   // Enables those of the forms that still exist.
   void EnableForms(const std::vector<Form*>& forms);
-  // After a modal box or form closes, the modal form under it takes the
-  // front again.
-  void RaiseModal();
+  // After a modal form or a box closes, the form the window order gives the
+  // input takes the front: the modal form under it, else the box's owner.
+  void FrontAfterClose(Form* boxOwner);
   // Runs a box of the system's as MessageBox describes; `open` gets its owner.
   template <class Result, class Open>
   Result RunSystemBox(Form* owner, Result closed, Open open);
@@ -579,6 +580,8 @@ class Application {
   std::vector<Form*> screen_;
   std::vector<Form*> released_;
   std::vector<Form*> modalStack_;
+  // Boxes of the system's open now, nested ones included.
+  int openBoxes_ = 0;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
   // OnDesktopChange is queued and not yet raised.

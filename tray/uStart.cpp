@@ -84,10 +84,6 @@ void TfStart::MenuItem5Click() {
   // activation shows the figures of the desktop taken.
   AskDesktop();
   p_.Form1->Show();
-  // The tracker raises a shown overlay that is not yet topmost above every
-  // window, which would bury the dialog under it. Made topmost now, before
-  // the dialog shows, the overlay stays behind it.
-  p_.wm.SetTopmost(p_.Form1->Handle());
   dialog.ShowModal();
 }
 

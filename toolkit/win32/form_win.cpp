@@ -10,6 +10,7 @@
 #include "toolkit/win32/controls_win.h"
 #include "toolkit/win32/hint_win.h"
 #include "toolkit/win32/widgetset_win.h"
+#include "toolkit/window_order.h"
 
 namespace tmy::win32 {
 
@@ -103,8 +104,7 @@ void FormWindow::SetVisible(bool visible) {
   if (!visible && Waits()) return;
   HWND hwnd = EnsureWindow();
   if (!visible) {
-    if (form_.Modal() && !form_.stayOnTop)
-      SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepOrder(OrderChange::Hidden);
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     Widgets().Hint().Cancel();
     ShowWindow(hwnd, SW_HIDE);
@@ -113,12 +113,11 @@ void FormWindow::SetVisible(bool visible) {
   }
   ApplyTaskbarStyle();
   if (form_.centred) Centre();
-  if (form_.stayOnTop || form_.Modal())
-    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  KeepOrder(OrderChange::Shown);
 
-  // Showing activates, unless the form opts out or another form shows
-  // modally; the activation handler may do anything.
-  const bool activate = form_.activateOnShow && OtherModal() == nullptr;
+  // Showing activates, unless the form opts out or the order gives the
+  // activation to another form; the activation handler may do anything.
+  const bool activate = form_.activateOnShow && MayActivate();
   const std::weak_ptr<char> alive = Token();
   ShowWindow(hwnd, ShowCommand(activate));
   if (alive.expired()) return;
@@ -133,13 +132,42 @@ void FormWindow::SetEnabled(bool enabled) {
   if (!Waits()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
 }
 
-// The window of another form that shows modally, or null.
-HWND FormWindow::OtherModal() const {
-  const tk::Application* app = Widgets().App();
-  tk::Form* modal = app != nullptr ? app->ModalForm() : nullptr;
-  if (modal == nullptr || modal == &form_) return nullptr;
-  HWND hwnd = reinterpret_cast<HWND>(modal->Handle());
-  return IsWindowVisible(hwnd) ? hwnd : nullptr;
+// The window order (toolkit/window_order.h) applied to this form's window:
+// the one place the backend moves a form's window in the order.
+//  - Shown: a form of the topmost band enters it (the overlay, whatever
+//    stood there before; a modal form, above the overlay it may cover).
+//  - Hidden: a form that was topmost only while it showed modally leaves it.
+//  - Moved (the order changed, by the system, the tracker or another
+//    program): the form showing modally goes back in front of it, else the
+//    windows it owns do (a box of the system's, the keyboard selection's
+//    highlight): the system keeps owned windows above their owner, Wine only
+//    at times.
+void FormWindow::KeepOrder(OrderChange change) {
+  HWND hwnd = Hwnd();
+  switch (change) {
+    case OrderChange::Shown:
+      if (tk::WindowOrder::Of(form_.App()).Topmost(form_))
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return;
+    case OrderChange::Hidden:
+      if (form_.Modal() && !form_.stayOnTop)
+        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return;
+    case OrderChange::Moved: {
+      tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
+      HWND modalWindow =
+          modal != nullptr && modal != &form_ ? reinterpret_cast<HWND>(modal->Handle()) : nullptr;
+      if (modalWindow != nullptr && IsWindowVisible(modalWindow))
+        SetWindowPos(modalWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      else
+        RaiseOwned(hwnd);
+      return;
+    }
+  }
+}
+
+bool FormWindow::MayActivate() const {
+  return tk::WindowOrder::Of(form_.App()).MayActivate(form_) && IsWindowEnabled(Hwnd());
 }
 
 // A hidden form keeps the window state it was given and takes it when shown.
@@ -265,16 +293,12 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // neither takes the activation nor stays above the modal form.
     case WM_WINDOWPOSCHANGING:
       if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-          (pos->flags & SWP_NOZORDER) == 0 && (OtherModal() != nullptr || !IsWindowEnabled(Hwnd())))
+          (pos->flags & SWP_NOZORDER) == 0 && !MayActivate())
         pos->flags |= SWP_NOACTIVATE;
       break;
     case WM_WINDOWPOSCHANGED:
-      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
-        if (HWND modal = OtherModal(); modal != nullptr)
-          SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        else
-          RaiseOwned(Hwnd());
-      }
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0)
+        KeepOrder(OrderChange::Moved);
       break;
     case WM_CLOSE:
       // Closing only hides (the main form's close ends the program): the

@@ -63,7 +63,11 @@ class FormWindow final : public Window, public tk::FormPeer {
   // What the portable form was told while its window waited.
   void TakeWaitingState();
   void ApplyTaskbarStyle();
-  HWND OtherModal() const;
+  enum class OrderChange { Shown, Hidden, Moved };
+  void KeepOrder(OrderChange change);
+  // The order lets this form take the activation, and its window is enabled
+  // (the system disables a box's owner itself).
+  bool MayActivate() const;
   void Centre();
   int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);
