@@ -306,9 +306,10 @@ class Form {
   void SetWindowState(WindowState state);
   void SetShowInTaskbar(bool show);
 
+  // From Show until Hide: one state, which the program's forms know by two
+  // names, the Visible property and the Showing state.
   bool Visible() const { return visible_; }
-  // The window is on screen: set from Show until Hide.
-  bool Showing() const { return visible_; }
+  bool Showing() const { return Visible(); }
   void Show();
   void Hide();
   // Asks OnCloseQuery, then runs OnClose and hides the form; closing the

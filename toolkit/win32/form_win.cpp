@@ -19,14 +19,14 @@ namespace {
 // Puts the windows `owner` owns and shows (a box of the system's, the
 // keyboard selection's highlight) back above it, in the topmost band. The
 // system keeps owned windows above their owner; Wine does so only at times.
-BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
+BOOL CALLBACK PutInFrontIfOwnedBy(HWND window, LPARAM owner) {
   if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(window))
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return TRUE;
 }
 
-void RaiseOwned(HWND owner) {
-  EnumThreadWindows(GetCurrentThreadId(), &RaiseIfOwnedBy, reinterpret_cast<LPARAM>(owner));
+void PutOwnedInFront(HWND owner) {
+  EnumThreadWindows(GetCurrentThreadId(), &PutInFrontIfOwnedBy, reinterpret_cast<LPARAM>(owner));
 }
 
 // Wine caches up to this many window device contexts before it takes an idle
@@ -62,7 +62,7 @@ HWND FormWindow::EnsureWindow() {
   Create(kFormClass, exStyle, style, form_.Caption().c_str(),
          dialog ? nullptr : Widgets().OwnerWindow(), nullptr);
   if (Hwnd() != nullptr && !made_) {
-    const bool waited = Waits();
+    const bool waited = NotMadeYet();
     made_ = true;
     if (waited) TakeWaitingState();
   }
@@ -83,7 +83,7 @@ void FormWindow::Forget(DeferredControl& control) {
 WindowHandle FormWindow::Handle() { return reinterpret_cast<WindowHandle>(EnsureWindow()); }
 
 void FormWindow::SetBounds(int left, int top, int width, int height) {
-  if (Waits()) return;
+  if (NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   RECT outer{0, 0, std::max(width, 0), std::max(height, 0)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
@@ -101,7 +101,7 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
 // is topmost) until it is hidden. Whether it shows modally, the application
 // says: it keeps the form modal until the form has hidden.
 void FormWindow::SetVisible(bool visible) {
-  if (!visible && Waits()) return;
+  if (!visible && NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   if (!visible) {
     KeepOrder(OrderChange::Hidden);
@@ -129,7 +129,7 @@ void FormWindow::SetVisible(bool visible) {
 }
 
 void FormWindow::SetEnabled(bool enabled) {
-  if (!Waits()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
+  if (!NotMadeYet()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
 }
 
 // The window order (toolkit/window_order.h) applied to this form's window:
@@ -160,7 +160,7 @@ void FormWindow::KeepOrder(OrderChange change) {
       if (modalWindow != nullptr && IsWindowVisible(modalWindow))
         SetWindowPos(modalWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       else
-        RaiseOwned(hwnd);
+        PutOwnedInFront(hwnd);
       return;
     }
   }
@@ -182,11 +182,11 @@ int FormWindow::ShowCommand(bool activate) const {
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-  if (!Waits()) SetWindowTextA(EnsureWindow(), caption.c_str());
+  if (!NotMadeYet()) SetWindowTextA(EnsureWindow(), caption.c_str());
 }
 
 void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
-  if (Waits()) return;
+  if (NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
   if (enabled) {
@@ -200,7 +200,7 @@ void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
 }
 
 void FormWindow::SetWindowState(tk::WindowState state) {
-  if (Waits()) return;  // taken when shown
+  if (NotMadeYet()) return;  // taken when shown
   HWND hwnd = EnsureWindow();
   if (!IsWindowVisible(hwnd)) return;  // taken when shown
   switch (state) {
@@ -212,7 +212,7 @@ void FormWindow::SetWindowState(tk::WindowState state) {
 
 void FormWindow::SetShowInTaskbar(bool show) {
   showInTaskbar_ = show;
-  if (!Waits()) ApplyTaskbarStyle();
+  if (!NotMadeYet()) ApplyTaskbarStyle();
 }
 
 // A dialog has a taskbar button unless told otherwise; the application's
@@ -254,13 +254,13 @@ void FormWindow::Centre() {
 }
 
 void FormWindow::BringToFront() {
-  if (!Waits()) SetForegroundWindow(EnsureWindow());
+  if (!NotMadeYet()) SetForegroundWindow(EnsureWindow());
 }
 
 std::unique_ptr<tk::ControlPeer> FormWindow::CreateControl(tk::Control& control) {
   if (!form_.TakesInput() && DrawnControl::Drawable(control.Kind()))
     return std::make_unique<DrawnControl>(*this, control, Widgets().MainIcon());
-  if (Waits()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
+  if (NotMadeYet()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
   EnsureWindow();
   return MakeControl(Widgets(), *this, control);
 }
@@ -277,7 +277,7 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Every message passes the form's hook first (the tray form takes its
   // hotkeys there), then has its ordinary handling.
   if (form_.OnMessage &&
-      !Raise([this, msg, wParam, lParam] { form_.DoMessage(msg, wParam, lParam); }))
+      !RunHandler([this, msg, wParam, lParam] { form_.DoMessage(msg, wParam, lParam); }))
     return 0;
 
   LRESULT result = 0;
@@ -303,13 +303,13 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Closing only hides (the main form's close ends the program): the
       // form's window lives until the program ends.
-      Raise([this] { form_.DoCloseBox(); });
+      RunHandler([this] { form_.DoCloseBox(); });
       return 0;
     case WM_ENDSESSION:
       if (wParam == FALSE) break;
       // The system would end the process once this returns; the forms go
       // first, so the icon leaves the notification area.
-      Raise([this] { form_.DoEndSession(); });
+      RunHandler([this] { form_.DoEndSession(); });
       ExitProcess(0);
     case WM_SIZE:
       if (wParam <= SIZE_MAXIMIZED) {
@@ -317,7 +317,7 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                                       : wParam == SIZE_MAXIMIZED ? tk::WindowState::Maximized
                                                                  : tk::WindowState::Normal;
         // A state the portable form already has was set from code.
-        if (state != form_.State() && !Raise([this, state] { form_.DoWindowStateChange(state); }))
+        if (state != form_.State() && !RunHandler([this, state] { form_.DoWindowStateChange(state); }))
           return 0;
       }
       break;
@@ -339,9 +339,9 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     // The desktop changed: the monitors or the resolution, or the work area
     // (the taskbar moved or resized). Other settings are no change of it.
-    case WM_DISPLAYCHANGE: Raise([this] { form_.DoDesktopChange(); }); break;
+    case WM_DISPLAYCHANGE: RunHandler([this] { form_.DoDesktopChange(); }); break;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) Raise([this] { form_.DoDesktopChange(); });
+      if (wParam == SPI_SETWORKAREA) RunHandler([this] { form_.DoDesktopChange(); });
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background
     case WM_PAINT: {
@@ -382,7 +382,7 @@ LRESULT FormWindow::Activated(WPARAM wParam, LPARAM lParam) {
     ::SetFocus(it->second->Hwnd());
   else
     result = DefaultHandling(WM_ACTIVATE, wParam, lParam);
-  Raise([this] { form_.DoActivate(); });
+  RunHandler([this] { form_.DoActivate(); });
   return result;
 }
 
