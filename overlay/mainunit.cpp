@@ -18,7 +18,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
       p_(program),
-      placement_(program.wm) {
+      placement_(program.wm),
+      resultCheck_(program, *this) {
   colour = 0x3A3A3A;
   // In the topmost band from its showing on, so that a dialog shown over it
   // stands in front of it; the tracking tick puts it back there should
@@ -204,6 +205,7 @@ void TForm1::FinishPlacement() {
   App().ProcessMessages();
   if (showings_ != showing) return;
   ReturnToTarget();
+  resultCheck_.Watch(placement_, p_.TargetWindow);
   EndPlacement();
   RisiMrezo();
 }

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "overlay/key_selection.h"
 #include "overlay/placement.h"
+#include "overlay/placement_check.h"
 #include "overlay/target_tracker.h"
 #include "toolkit/controls.h"
 
@@ -61,6 +62,8 @@ class TForm1 : public tk::Form {
   // target there too.
   void Timer10Timer();
   Placement& Placing() { return placement_; }
+  // What became of the latest placement the user finished.
+  PlacementCheck& ResultCheck() { return resultCheck_; }
   // LiveMove ends and the placement tick stops, whatever drove it.
   void EndPlacement();
   void FormShow();
@@ -116,6 +119,7 @@ class TForm1 : public tk::Form {
   bool warningOpen_ = false;
   KeySelection keyCells_;
   Placement placement_;
+  PlacementCheck resultCheck_;
   // The left button went down on the grid and has not come up.
   bool buttonHeld_ = false;
   // The undo history's length before the held button's press.

@@ -12,6 +12,8 @@
 // it has (the placement tick) moves the target again with the right ones.
 #pragma once
 
+#include <optional>
+
 #include "platform/window_manager.h"
 
 namespace tmy {
@@ -34,6 +36,9 @@ class Placement {
   bool FollowsPointer() const { return live_ && driver_ == Driver::Pointer; }
   // A restore was asked and has not yet taken effect.
   bool Restoring() const { return restoring_; }
+  // The visible frame the latest move of this placement asked for; none
+  // before its first move. Kept past End, until the next Begin.
+  const std::optional<Rect>& Asked() const { return asked_; }
 
   // The step's first stage: a target that is not in its normal state is
   // asked to take it. Never waits.
@@ -48,6 +53,7 @@ class Placement {
   WindowManager& wm_;
   bool live_ = false;
   bool restoring_ = false;
+  std::optional<Rect> asked_;
   Driver driver_ = Driver::Pointer;
 };
 

@@ -188,6 +188,9 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
   SimWindow* w = Find(window);
   if (!w) return;
   if (onMoveWindow) onMoveWindow(window);
+  if (w->refusesMoves || w->elevated || w->hung) return;
+  width = std::max(width, w->minWidth);
+  height = std::max(height, w->minHeight);
   if (w->restoreDueMs >= 0) {
     w->moveAfterRestore = Rect{x, y, x + width, y + height};
     return;
@@ -216,6 +219,16 @@ void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int 
 std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
   const SimWindow* w = Find(window);
   return w ? w->pid : 0;
+}
+
+bool SimDesktop::RunsElevated(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->elevated;
+}
+
+bool SimDesktop::IsHung(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->hung;
 }
 
 void SimDesktop::ChangeDisplay(std::vector<Monitor> monitors) {

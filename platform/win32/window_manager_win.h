@@ -34,6 +34,8 @@ class Win32WindowManager : public WindowManager {
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override;
+  bool RunsElevated(WindowHandle window) override;
+  bool IsHung(WindowHandle window) override;
 
   bool GetCursorPos(int& x, int& y) override;
   Rect GetWorkArea() override;

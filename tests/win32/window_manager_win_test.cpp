@@ -89,6 +89,19 @@ TEST(WindowManagerWin, QueriesFollowTheWindowUntilItIsGone) {
   EXPECT_EQ(wm.GetWindowText(0), "");
 }
 
+// A window of this process stands at this process's own level and answers
+// its messages; a gone one belongs to no process to compare.
+TEST(WindowManagerWin, NeitherElevatedNorHungForAWindowOfThisProcess) {
+  UniqueWindow window = MakeWindow("Tilemoory integrity test");
+  ASSERT_TRUE(window);
+  const WindowHandle h = Handle(window);
+  Win32WindowManager wm;
+  EXPECT_FALSE(wm.RunsElevated(h));
+  EXPECT_FALSE(wm.IsHung(h));
+  window.Reset();
+  EXPECT_FALSE(wm.RunsElevated(h));
+}
+
 TEST(WindowManagerWin, SetTopmostSetsTheExStyleBit) {
   UniqueWindow window = MakeWindow("Tilemoory topmost test");
   ASSERT_TRUE(window);
