@@ -34,13 +34,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoA(monitor, &info)) return TRUE;
-  const Monitor m{ToRect(info.rcMonitor), ToRect(info.rcWork)};
-  // The toolkit's monitor 0 is the primary one, whatever order the system
-  // enumerates them in.
-  if (info.dwFlags & MONITORINFOF_PRIMARY)
-    monitors.insert(monitors.begin(), m);
-  else
-    monitors.push_back(m);
+  AddEnumeratedMonitor(monitors, Monitor{ToRect(info.rcMonitor), ToRect(info.rcWork)},
+                       (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
   return TRUE;
 }
 
@@ -63,6 +58,15 @@ std::optional<DWORD> IntegrityLevel(HANDLE process) {
 }
 
 }  // namespace
+
+// The toolkit's monitor 0 is the primary one, whatever order the system
+// enumerates them in.
+void AddEnumeratedMonitor(std::vector<Monitor>& monitors, const Monitor& monitor, bool primary) {
+  if (primary)
+    monitors.insert(monitors.begin(), monitor);
+  else
+    monitors.push_back(monitor);
+}
 
 Win32WindowManager::Win32WindowManager(const char* dwmModule) : dwmModule_(dwmModule) {}
 

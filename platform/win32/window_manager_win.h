@@ -11,6 +11,10 @@ namespace tmy::win32 {
 
 class DwmApi;
 
+// Adds one monitor, as the system enumerates them, to the list `Monitors`
+// gives: the primary first, the others in the order they come.
+void AddEnumeratedMonitor(std::vector<Monitor>& monitors, const Monitor& monitor, bool primary);
+
 class Win32WindowManager : public WindowManager {
  public:
   // The visible frames of windows are asked from `dwmModule`.
