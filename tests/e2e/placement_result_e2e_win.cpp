@@ -13,8 +13,8 @@ namespace e2e {
 namespace {
 
 // A window of the project's helper program (tests/e2e/helpers), which does
-// not go where it is asked (`how`: "refuse", or "minsize W H"); it opens at
-// `at`.
+// not go where it is asked (`how`: "refuse", "minsize W H", or "hang" for
+// one that stops answering at Hang); it opens at `at`.
 class StubbornWindow {
  public:
   StubbornWindow(const Rect& at, const std::string& title, const std::string& how)
@@ -35,6 +35,11 @@ class StubbornWindow {
   Rect Bounds() const { return WindowRect(window_); }
   const std::string& WindowTitle() const { return title_; }
   bool BringToFront() const { return desk::BringToFront(window_); }
+  // Its thread stops taking messages; true once the system counts it hung.
+  bool Hang() const {
+    PostMessageA(window_, WM_APP, 0, 0);
+    return WaitUntil([&] { return IsHungAppWindow(window_) != FALSE; }, Ms(15000));
+  }
 
  private:
   std::string title_;
@@ -122,6 +127,18 @@ TEST_F(PlacementResult, AWindowWithAMinimumSizeKeepsItAndCtrlUPutsItBack) {
   Tilemoory::PressUndo();
   EXPECT_TRUE(WaitUntil([&] { return stubborn.Bounds() == home; }))
       << "after Ctrl+U the window is at " << stubborn.Bounds() << ", expected " << home;
+}
+
+// Nothing waits for a target that stopped answering: the grid shows and
+// hides as ever, and the balloon says the window did not move.
+TEST_F(PlacementResult, AHungWindowHoldsNothingUpAndTheBalloonSaysSo) {
+  const Rect home{760, 360, 420, 300};
+  const StubbornWindow stuck(home, "Stops answering", "hang");
+  Target(stuck);
+  ASSERT_TRUE(stuck.Hang()) << "the window is not counted as hung";
+  DragOver({1, 6}, {3, 8});
+  EXPECT_TRUE(BalloonSays(stuck.WindowTitle(), "did not move: it is not responding"));
+  EXPECT_EQ(stuck.Bounds(), home);
 }
 
 // Wine's shell shows a balloon two seconds after it is asked for: one that

@@ -6,7 +6,10 @@
 //     WM_WINDOWPOSCHANGING), as some programs do;
 //   stubborn_window LEFT TOP WIDTH HEIGHT TITLE minsize MINWIDTH MINHEIGHT
 //     keeps at least that size (its WM_GETMINMAXINFO), as dialogs and
-//     tool windows do.
+//     tool windows do;
+//   stubborn_window LEFT TOP WIDTH HEIGHT TITLE hang
+//     moves as asked until a WM_APP posted to it, after which its thread
+//     takes no message for a minute, as a program busy or stuck does.
 //
 // It opens where the command line says, since a refusing window could not
 // be placed afterwards, and ends when it is closed.
@@ -29,6 +32,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETMINMAXINFO:
       if (minSize.x > 0) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minSize;
       return 0;
+    case WM_APP: Sleep(60000); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, msg, wParam, lParam);
   }
@@ -46,7 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     refuse = true;
   else if (how == "minsize" && __argc >= 9)
     minSize = {std::atoi(__argv[7]), std::atoi(__argv[8])};
-  else
+  else if (how != "hang")
     return 2;
 
   WNDCLASSA wc{};
