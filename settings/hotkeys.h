@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "toolkit/controls.h"
 
