@@ -111,7 +111,8 @@ void FormWindow::SetVisible(bool visible) {
     // puts a window at the top of its band, and though the modal form is put
     // back over it at once, Wine leaves the X server's order as the hide made
     // it, and shown again the window comes up over the modal form.
-    if (OtherModal() != nullptr)
+    const tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
+    if (modal != nullptr && modal != &form_)
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
