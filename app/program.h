@@ -47,18 +47,19 @@ struct Program {
   WindowManager& wm;
   RegistryApi& registry;
 
-  // Settings.
-  Colour GridColor = 0xFFFFFF;
+  // Settings, at their defaults from the store's table (settings/settings_store.h)
+  // until the load.
+  Colour GridColor = 0;
   Colour GridBackColor = 0;
-  std::int32_t GridCount = 12;
-  std::int32_t GridTransparency = 200;
-  bool LoadAtStart = true;
+  std::int32_t GridCount = 0;
+  std::int32_t GridTransparency = 0;
+  bool LoadAtStart = false;
   // Every monitor has a grid of its own over its work area, in place of one
   // band across the desktop.
   bool GridEach = false;
   // The global hotkeys, read when the tray form registers them.
-  std::uint32_t GridKey = kDefaultGridKey;
-  std::uint32_t UndoKey = kDefaultUndoKey;
+  std::uint32_t GridKey = 0;
+  std::uint32_t UndoKey = 0;
 
   // The grid.
   std::vector<CellRecord> CellTable;  // sized once, when the overlay is created
@@ -93,6 +94,11 @@ struct Program {
   bool DesktopChanged = false;
   // The desktop the overlay, its grid and GridCount were made for.
   DesktopLayout Desktop;
+  // The desktop taken: `Desktop` and the warning it gives, no change
+  // pending. The monitor list is read (DesktopLayout::Read) where it is
+  // asked anew: the load, and a showing of the grid or of the dialog
+  // (TfStart::AskDesktop); everything else asks `Desktop`.
+  void TakeDesktop(DesktopLayout now);
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

@@ -49,32 +49,33 @@ Rect GridGeometry::Drawn(const CellRecord& cell) {
           RoundPixel(cell.BottomEdge)};
 }
 
+namespace {
+
 // Every record is compared and the last match wins: all records of one
-// column share its edges, so every match is the same column.
-int GridGeometry::ColumnAt(const std::vector<CellRecord>& table, int x) const {
-  x -= area_.left;
+// column (row) share its edges, so every match is the same one.
+template <double CellRecord::*Index, double CellRecord::*Low, double CellRecord::*High>
+int ScanAxis(const std::vector<CellRecord>& table, int cells, int v) {
   int match = -1;
   int reached = 0;
-  for (std::size_t i = 0, n = static_cast<std::size_t>(CellCount()); i < n; ++i) {
+  for (std::size_t i = 0, n = static_cast<std::size_t>(cells); i < n; ++i) {
     const CellRecord& rec = table[i];
-    const int col = static_cast<int>(rec.ColIndex);
-    if (RoundPixel(rec.LeftEdge) < x && x < RoundPixel(rec.RightEdge)) match = col;
-    if (RoundPixel(rec.LeftEdge) <= x) reached = std::max(reached, col);
+    const int index = static_cast<int>(rec.*Index);
+    if (RoundPixel(rec.*Low) < v && v < RoundPixel(rec.*High)) match = index;
+    if (RoundPixel(rec.*Low) <= v) reached = std::max(reached, index);
   }
   return match >= 0 ? match : reached;
 }
 
+}  // namespace
+
+int GridGeometry::ColumnAt(const std::vector<CellRecord>& table, int x) const {
+  return ScanAxis<&CellRecord::ColIndex, &CellRecord::LeftEdge, &CellRecord::RightEdge>(
+      table, CellCount(), x - area_.left);
+}
+
 int GridGeometry::RowAt(const std::vector<CellRecord>& table, int y) const {
-  y -= area_.top;
-  int match = -1;
-  int reached = 0;
-  for (std::size_t i = 0, n = static_cast<std::size_t>(CellCount()); i < n; ++i) {
-    const CellRecord& rec = table[i];
-    const int row = static_cast<int>(rec.RowIndex);
-    if (RoundPixel(rec.TopEdge) < y && y < RoundPixel(rec.BottomEdge)) match = row;
-    if (RoundPixel(rec.TopEdge) <= y) reached = std::max(reached, row);
-  }
-  return match >= 0 ? match : reached;
+  return ScanAxis<&CellRecord::RowIndex, &CellRecord::TopEdge, &CellRecord::BottomEdge>(
+      table, CellCount(), y - area_.top);
 }
 
 Rect GridGeometry::Block(GridCell from, GridCell to) const {

@@ -5,16 +5,11 @@
 
 #include "overlay/key_highlight.h"
 #include "overlay/ufakeokno.h"
+#include "settings/settings_store.h"
 #include "tray/uStart.h"
 
 namespace tmy {
 namespace {
-
-constexpr const char* kSettingsKey = "Software\\Tilemoor";
-
-// The highest "GridV" the settings dialog can produce; a stored value above
-// it, or one that gives no rows, is brought into 1..40.
-constexpr int kMaxStoredColumns = 40;
 
 // The first `count` cells of a table, outlined with the pen, filled with the
 // brush, their corners rounded; (dx, dy) is where the table's origin stands
@@ -39,6 +34,10 @@ TForm1::TForm1(tk::Application& app, Program& program)
       placement_(program.wm),
       resultCheck_(program, *this) {
   colour = 0x3A3A3A;
+  // In the topmost band from its showing on, so that a dialog shown over it
+  // stands in front of it; the tracking tick puts it back there should
+  // another program take it out.
+  stayOnTop = true;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
   Edit1.SetText("Edit1");
@@ -305,7 +304,8 @@ void TForm1::FormShow() {
 
 void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()); }
 
-// One box at a time; after it the overlay is in front again to take the drag.
+// One box at a time; after it the overlay, its owner, is in front again to
+// take the drag.
 void TForm1::WarnMonitorsDiffer() {
   if (!Showing() || warningOpen_) return;
   warningOpen_ = true;
@@ -316,7 +316,6 @@ void TForm1::WarnMonitorsDiffer() {
       "Different screens resolutions can produce errors.",
       "", tk::kMbIconWarning | tk::kMbOk, this);
   warningOpen_ = false;
-  if (Showing()) BringToFront();
 }
 
 void TForm1::FormClose() { EndPlacement(); }
@@ -536,31 +535,13 @@ void TForm1::Timer1Timer() {
   if (Showing()) SetActiveControl(Edit1);
 }
 
+// The step decides; closing the overlay and taking the target are the
+// form's, in that order, so the close handler still sees the old target.
 void TForm1::Timer3() {
   WindowManager& wm = p_.wm;
-  bool blocked = false;
-
-  for (const char* title : BlockedTitles)
-    if (wm.FindWindowByTitle(title) == wm.GetForegroundWindow()) blocked = true;
-
-  WindowHandle candidate = wm.GetForegroundWindow();
-  if (wm.GetWindowText(candidate).empty()) candidate = p_.TargetWindow;
-
-  const std::string title = wm.GetWindowText(candidate);
-  if (title.empty()) blocked = true;
-  if (GetTargetTitle() == "Tilemoor") blocked = true;
-  if (candidate == p_.fStart->Handle()) blocked = true;
-  if (candidate == Handle()) blocked = true;
-  // No window of this process is ever the target: the settings dialog and
-  // the About box carry titles no table entry names.
-  if (candidate != 0 && wm.WindowProcessId(candidate) == wm.CurrentProcessId()) blocked = true;
-
-  if (title == "Tilemoor") candidate = p_.TargetWindow;
-
-  if (!blocked && candidate != 0) {
-    if (IsScreenSaverRunning()) Close();
-    p_.TargetWindow = candidate;
-  }
+  const TrackStep step = TrackTarget(wm, p_.TargetWindow, p_.fStart->Handle(), Handle());
+  if (step.closeOverlay) Close();
+  p_.TargetWindow = step.target;
 
   if (Visible() && wm.IsWindowVisible(Handle()) && !IsTopMostWindow(Handle()))
     wm.SetTopmost(Handle());
@@ -608,65 +589,11 @@ void TForm1::PopUndo() {
 
 // The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
-  p_.Desktop = DesktopLayout::Read(p_.wm);
-  p_.GridColor = 0xFFFFFF;
-  p_.GridBackColor = 0;
-  p_.GridCount = p_.Desktop.GridCount(12);
-  p_.GridTransparency = 200;
-  p_.LoadAtStart = true;
-  p_.GridEach = false;
-
-  Registry reg(p_.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (reg.KeyExists(kSettingsKey)) {
-    reg.OpenKey(kSettingsKey, true);
-    // A value of another type or size is taken as missing: start-up must
-    // never stop on what the registry holds.
-    auto read = [&reg](const char* name, auto&& apply) {
-      if (!reg.ValueExists(name)) return;
-      try {
-        apply(reg.ReadInteger(name));
-      } catch (const RegistryError&) {
-      }
-    };
-    read("Gridcolor", [&](std::int32_t v) { p_.GridColor = v & 0xFFFFFF; });
-    read("GridV", [&](std::int32_t v) {
-      p_.GridCount = p_.Desktop.GridCount(std::clamp(v, 1, kMaxStoredColumns));
-    });
-    read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
-    read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
-    // Only the 1 the save writes turns it on: an unknown number is no promise
-    // of a layout the user chose.
-    read("GridEach", [&](std::int32_t v) { p_.GridEach = v == 1; });
-  }
-  reg.CloseKey();
-
+  p_.TakeDesktop(DesktopLayout::Read(p_.wm));
+  LoadStoredSettings(p_, SettingGroup::Others);
   SetAlphaBlend(true, 255 - p_.GridTransparency);
 }
 
-void LoadHotkeys(Program& program) {
-  program.GridKey = kDefaultGridKey;
-  program.UndoKey = kDefaultUndoKey;
-  Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
-  program.GridKey = ReadHotkey(reg, kGridKeyValueName, kDefaultGridKey);
-  program.UndoKey = ReadHotkey(reg, kUndoKeyValueName, kDefaultUndoKey);
-}
-
-void TForm1::SaveSettings() {
-  const std::int32_t v = p_.Desktop.PerMonitor(p_.GridCount);
-  Registry reg(p_.registry, kKeyWrite64);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.OpenKey(kSettingsKey, true)) return;
-  reg.WriteInteger("Gridcolor", p_.GridColor);
-  reg.WriteInteger("GridV", v);
-  reg.WriteInteger("GridT", p_.GridTransparency);
-  reg.WriteBool("GridL", p_.LoadAtStart);
-  reg.WriteBool("GridEach", p_.GridEach);
-  reg.WriteInteger(kGridKeyValueName, static_cast<std::int32_t>(p_.GridKey));
-  reg.WriteInteger(kUndoKeyValueName, static_cast<std::int32_t>(p_.UndoKey));
-  reg.CloseKey();
-}
+void TForm1::SaveSettings() { SaveStoredSettings(p_); }
 
 }  // namespace tmy
