@@ -264,6 +264,20 @@ LRESULT CALLBACK DragProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 bool DrawPicture(int width, int height, int columns, int rows);
 int nextColumns = 0, nextRows = 0;  // the picture a click draws
 
+// WM_PAINT from a picture kept selected into `picture`, in bands: GDI
+// converts a blit's whole source to the window's 32 bits first, and a
+// desktop-sized buffer made for it costs more than the conversion.
+void PaintFrom(HWND window, HDC picture) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  constexpr int kBand = 64;
+  const RECT& dirty = ps.rcPaint;
+  for (LONG y = dirty.top; y < dirty.bottom; y += kBand)
+    BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min<LONG>(kBand, dirty.bottom - y),
+           picture, dirty.left, y, SRCCOPY);
+  EndPaint(window, &ps);
+}
+
 LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return 1;
   if (message == WM_LBUTTONUP && nextColumns > 0) {
@@ -274,17 +288,7 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
   }
   if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(window, &ps);
-    // In bands: GDI converts a blit's whole source to the window's 32 bits
-    // first, and a desktop-sized buffer made for it costs more than the
-    // conversion.
-    constexpr int kBand = 64;
-    const RECT& dirty = ps.rcPaint;
-    for (LONG y = dirty.top; y < dirty.bottom; y += kBand)
-      BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min<LONG>(kBand, dirty.bottom - y),
-             pictureDc, dirty.left, y, SRCCOPY);
-    EndPaint(window, &ps);
+    PaintFrom(window, pictureDc);
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -293,15 +297,7 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CALLBACK EachProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return 1;
   if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(window, &ps);
-    const HDC picture = reinterpret_cast<HDC>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    constexpr int kBand = 64;
-    const RECT& dirty = ps.rcPaint;
-    for (LONG y = dirty.top; y < dirty.bottom; y += kBand)
-      BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min<LONG>(kBand, dirty.bottom - y),
-             picture, dirty.left, y, SRCCOPY);
-    EndPaint(window, &ps);
+    PaintFrom(window, reinterpret_cast<HDC>(GetWindowLongPtrA(window, GWLP_USERDATA)));
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
