@@ -104,9 +104,19 @@ void FormWindow::SetVisible(bool visible) {
   if (!visible && NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   if (!visible) {
+    KeepOrder(OrderChange::Hidden);
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     Widgets().Hint().Cancel();
-    KeepOrder(OrderChange::Hidden);
+    // Hidden under a modal form, the window keeps its place below it: a hide
+    // puts a window at the top of its band, and though the modal form is put
+    // back over it at once, Wine leaves the X server's order as the hide made
+    // it, and shown again the window comes up over the modal form.
+    const tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
+    if (modal != nullptr && modal != &form_)
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+      ShowWindow(hwnd, SW_HIDE);
     if (shown) LetGoOfSurface();
     return;
   }
@@ -135,8 +145,7 @@ void FormWindow::SetEnabled(bool enabled) {
 // the one place the backend moves a form's window in the order.
 //  - Shown: a form of the topmost band enters it (the overlay, whatever
 //    stood there before; a modal form, above the overlay it may cover).
-//  - Hidden: a form that was topmost only while it showed modally leaves it;
-//    one hidden under a modal form keeps its place below it.
+//  - Hidden: a form that was topmost only while it showed modally leaves it.
 //  - Moved (the order changed, by the system, the tracker or another
 //    program): the form showing modally goes back in front of it, else the
 //    windows it owns do (a box of the system's, the keyboard selection's
@@ -145,22 +154,22 @@ void FormWindow::SetEnabled(bool enabled) {
 void FormWindow::KeepOrder(OrderChange change) {
   HWND hwnd = Hwnd();
   switch (change) {
-    case OrderChange::Shown:
-      if (tk::WindowOrder::Of(form_.App()).Topmost(form_))
+    case OrderChange::Shown: {
+      const tk::WindowOrder order = tk::WindowOrder::Of(form_.App());
+      // Shown again under a modal form, a form of the topmost band keeps its
+      // place there below it: put in front of the band for a moment, Wine
+      // would leave it in front in the X server's order and then take it as
+      // standing over the modal form.
+      const tk::Form* modal = order.FrontModal();
+      const bool keepsPlace = modal != nullptr && modal != &form_ &&
+                              (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      if (order.Topmost(form_) && !keepsPlace)
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return;
+    }
     case OrderChange::Hidden:
       if (form_.Modal() && !form_.stayOnTop)
         SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      // Hidden under a modal form, the window keeps its place below it: a
-      // hide puts a window at the top of its band, and though the modal form
-      // is put back over it at once, Wine leaves the X server's order as the
-      // hide made it, and shown again the window comes up over the modal form.
-      if (!form_.Modal() && tk::WindowOrder::Of(form_.App()).FrontModal() != nullptr)
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      else
-        ShowWindow(hwnd, SW_HIDE);
       return;
     case OrderChange::Moved: {
       tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
