@@ -90,8 +90,10 @@ TEST_F(Boxes, SettingsOverTheShownOverlayBringsNoSecondWarning) {
   EXPECT_EQ(widgets.messageBoxes.size(), 1u);
 }
 
-// Alt+W twice while the warning stands hides and shows the overlay; the
-// second warning this queues finds the first open and stays away.
+// Alt+W twice while the warning stands (its loop, or a tracking tick under
+// it, lets the hotkeys through) hides and shows the overlay; the warning
+// that showing queues finds the first box open and comes once it has been
+// answered, never as a second box at once.
 TEST_F(Boxes, AltWTwiceUnderTheWarningStacksNoSecondBox) {
   program.MonitorsDiffer = true;
   widgets.onMessageBox = [&](const sim::MessageBoxCall&) {
@@ -105,7 +107,45 @@ TEST_F(Boxes, AltWTwiceUnderTheWarningStacksNoSecondBox) {
   program.Form1->Show();
   program.Application.ProcessMessages();
   EXPECT_EQ(widgets.mostOpenBoxes, 1);
+  EXPECT_EQ(widgets.messageBoxes.size(), 2u) << "the second showing brought no warning";
+  EXPECT_EQ(widgets.Pending(), 0u);
+}
+
+// Alt+W while the warning is open hides the grid, but the box keeps the
+// front: the target is not pulled in front of it.
+TEST_F(Boxes, AltWUnderTheWarningLeavesTheTargetBehindTheBox) {
+  program.MonitorsDiffer = true;
+  bool pulled = true;
+  widgets.onMessageBox = [&](const sim::MessageBoxCall&) {
+    const std::size_t mark = desktop.activations.size();
+    program.fStart->ToggleGrid(true);
+    EXPECT_FALSE(program.Form1->Showing());
+    pulled = NotepadActivatedSince(mark);
+    return tk::kIdOk;
+  };
+  program.Form1->Show();
+  program.Application.ProcessMessages();
+  ASSERT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_FALSE(pulled) << "the target came in front of the open box";
+}
+
+// Hidden again before the box is answered, the showing that came under it
+// brings no box: the grid it belonged to has gone.
+TEST_F(Boxes, AShowingHiddenAgainUnderTheWarningBringsNoBox) {
+  program.MonitorsDiffer = true;
+  widgets.onMessageBox = [&](const sim::MessageBoxCall&) {
+    if (widgets.messageBoxes.size() == 1) {
+      program.fStart->ToggleGrid(true);
+      program.fStart->ToggleGrid(true);
+      program.Application.ProcessMessages();
+      program.fStart->ToggleGrid(true);
+    }
+    return tk::kIdOk;
+  };
+  program.Form1->Show();
+  program.Application.ProcessMessages();
   EXPECT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_FALSE(program.Form1->Showing());
 }
 
 // The help box over the settings dialog, chosen while the user was in another
