@@ -167,6 +167,71 @@ TEST_F(WhatTheUserSees, EscDuringADragPutsTheTargetBackAndLeavesItTheKeyboard) {
   UndoAndExpect(kHome);
 }
 
+// Right after the grid goes by a right press, or by Esc while the left
+// button is held, a click on notepad reaches it at once: nothing of the
+// program's holds the mouse. The click puts notepad's caret before its text,
+// where the next key then lands.
+TEST_F(WhatTheUserSees, AClickOnTheTargetReachesItRightAfterARightPressOrEscMidDrag) {
+  const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+      {"a right press", [&] { Click(grid_.CellPoint(5, 5), Button::Right); }},
+      {"Esc mid-drag",
+       [&] {
+         MoveToCell(grid_, 6, 2);
+         Press(Button::Left);
+         MoveToCell(grid_, 8, 5);
+         EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(6, 2, 8, 5); }));
+         Chord({VK_ESCAPE});
+         EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == kHome; }))
+             << "after Esc notepad is at " << notepad_->Bounds();
+         Release(Button::Left);
+       }},
+  };
+  char letter = 'K';
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(EndThenType(name, end, 'Q'));
+    const POINT start = {ClientRectOnScreen(NotepadEdit()).left + 2,
+                         ClientRectOnScreen(NotepadEdit()).top + 3};
+    Click(start);
+    Chord({static_cast<WORD>(letter)});
+    const char typed = static_cast<char>(letter - 'A' + 'a');
+    EXPECT_TRUE(WaitUntil([&] { return !Typed().empty() && Typed().front() == typed; }))
+        << "the click did not reach notepad; its text is \"" << Typed() << "\"";
+    ++letter;
+  }
+}
+
+// A maximised notepad dragged over the grid: the restore leaves the keyboard
+// with the grid, so Esc reaches it and gives notepad back maximised; then
+// notepad has the keyboard.
+TEST_F(WhatTheUserSees, AMaximisedTargetDraggedThenEscIsMaximisedAgainWithTheKeyboard) {
+  ShowWindow(notepad_->Window(), SW_MAXIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(notepad_->Window()) != 0; }));
+  const Rect maximised = notepad_->Bounds();
+  ASSERT_TRUE(notepad_->BringToFront());
+  ASSERT_NO_FATAL_FAILURE(EndThenType(
+      "Esc mid-drag",
+      [&] {
+        MoveToCell(grid_, 2, 1);
+        Press(Button::Left);
+        MoveToCell(grid_, 4, 3);
+        MoveToCell(grid_, 5, 4);
+        EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(2, 1, 5, 4); }))
+            << "notepad is at " << notepad_->Bounds();
+        EXPECT_FALSE(IsZoomed(notepad_->Window()));
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
+            << "the restore took the keyboard from the grid; in front:"
+            << Describe({GetForegroundWindow()});
+        Chord({VK_ESCAPE});
+        EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Esc did not reach the grid";
+        Release(Button::Left);
+      },
+      'M'));
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(notepad_->Window()) && notepad_->Bounds() == maximised; }))
+      << "after Esc notepad is at " << notepad_->Bounds() << ", maximised: "
+      << (IsZoomed(notepad_->Window()) != 0);
+}
+
 // A grid drawn fully transparent in the highlight's own colour: the picked
 // cells still stand out.
 TEST(WhatTheUserSeesSettings, TheSelectionStandsOutAtAnyTransparencyAndColour) {
