@@ -36,7 +36,8 @@ TForm1::TForm1(tk::Application& app, Program& program)
       Timer1(app.Widgets(), 250, true),
       Timer10(app.Widgets(), 65, false),
       p_(program),
-      placement_(program.wm) {
+      placement_(program.wm),
+      resultCheck_(program, *this) {
   colour = 0x3A3A3A;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
@@ -272,6 +273,7 @@ void TForm1::FinishPlacement(unsigned showing) {
   p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
   App().ProcessMessages();
   if (placement_.Showings() != showing) return;
+  resultCheck_.Watch(placement_, p_.TargetWindow);
   EndPlacement();
   RisiMrezo();
 }

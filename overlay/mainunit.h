@@ -9,6 +9,7 @@
 #include "overlay/key_selection.h"
 #include "overlay/monitor_warning.h"
 #include "overlay/placement.h"
+#include "overlay/placement_check.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -61,6 +62,8 @@ class TForm1 : public tk::Form {
   // target there too.
   void Timer10Timer();
   Placement& Placing() { return placement_; }
+  // What became of the latest placement the user finished.
+  PlacementCheck& ResultCheck() { return resultCheck_; }
   // LiveMove ends and the placement tick stops, whatever drove it.
   void EndPlacement();
   // The one place that switches the placement tick: on while the session
@@ -119,6 +122,7 @@ class TForm1 : public tk::Form {
   MonitorWarning warning_;
   KeySelection keyCells_;
   Placement placement_;
+  PlacementCheck resultCheck_;
 };
 
 // Reads the two hotkeys from the settings key into the program's variables;

@@ -6,6 +6,7 @@ void Placement::Begin(bool live, Driver driver) {
   live_ = live;
   driver_ = driver;
   restoring_ = false;
+  asked_.reset();
   held_ = false;
   cancelled_ = false;
   touched_ = false;
@@ -56,6 +57,7 @@ void Placement::Restore(WindowHandle target) {
 
 void Placement::Move(WindowHandle target, const Rect& r) {
   touched_ = true;
+  asked_ = r;
   const Margins b = wm_.GetFrameMargins(target);
   wm_.MoveWindow(target, r.left - b.left, r.top - b.top, r.Width() + b.left + b.right,
                  r.Height() + b.top + b.bottom);

@@ -18,6 +18,8 @@
 // it has (the placement tick) moves the target again with the right ones.
 #pragma once
 
+#include <optional>
+
 #include "platform/window_manager.h"
 
 namespace tmy {
@@ -71,6 +73,9 @@ class Placement {
   bool Restoring() const { return restoring_; }
   // The placement tick steps again while a live drag's restore is under way.
   bool NeedsTick() const { return held_ && live_ && restoring_; }
+  // The visible frame the latest move of this placement asked for; none
+  // before its first move. Kept past End, until the next Begin.
+  const std::optional<Rect>& Asked() const { return asked_; }
 
   // The step's first stage: a target that is not in its normal state is
   // asked to take it, leaving the activation where it is (with the grid,
@@ -93,6 +98,7 @@ class Placement {
   WindowManager& wm_;
   bool live_ = false;
   bool restoring_ = false;
+  std::optional<Rect> asked_;
   Driver driver_ = Driver::Pointer;
   bool held_ = false;
   bool cancelled_ = false;

@@ -46,6 +46,12 @@ class WindowManager {
   // The process that owns the window, 0 for none.
   virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
   virtual std::uint32_t CurrentProcessId() = 0;
+  // The window's process runs at a higher integrity level than this one (an
+  // administrator's window, which the system keeps this process from moving).
+  // A process that cannot be asked counts as higher.
+  virtual bool RunsElevated(WindowHandle window) = 0;
+  // The window's thread has stopped taking its messages for a while.
+  virtual bool IsHung(WindowHandle window) = 0;
 
   // The pointer's position on the screen; false when it cannot be asked.
   virtual bool GetCursorPos(int& x, int& y) = 0;

@@ -101,6 +101,9 @@ class HeadlessTray : public tk::TrayPeer {
     ws_.trayHint = h;
     ++ws_.trayHintCalls;
   }
+  void ShowBalloon(const std::string& title, const std::string& text) override {
+    ws_.Desktop().balloons.push_back({title, text});
+  }
   void PopUp(tk::PopupMenu& menu) override {
     if (ws_.onPopUp) ws_.onPopUp(menu);
   }

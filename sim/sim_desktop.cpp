@@ -87,13 +87,16 @@ void SimDesktop::Elapse(unsigned ms) {
   for (auto& [h, w] : windows_) {
     if (w.restoreDueMs < 0) continue;
     w.restoreDueMs -= static_cast<int>(std::min<unsigned>(ms, 1u << 30));
-    if (w.restoreDueMs > 0) continue;
-    w.restoreDueMs = -1;
-    w.state = ShowState::Normal;
-    w.rect = w.normalRect;
-    if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
-    w.moveAfterRestore.reset();
+    if (w.restoreDueMs <= 0) TakeRestore(w);
   }
+}
+
+void SimDesktop::TakeRestore(SimWindow& w) {
+  w.restoreDueMs = -1;
+  w.state = ShowState::Normal;
+  w.rect = w.normalRect;
+  if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
+  w.moveAfterRestore.reset();
 }
 
 void SimDesktop::Minimize(WindowHandle window) {
@@ -177,7 +180,7 @@ void SimDesktop::ShowWindow(WindowHandle window, int command) {
     case kSwMaximize:
     case kSwShowMinNoActive:
       // Taken in order behind a restore and a move still under way.
-      if (w->restoreDueMs >= 0) Elapse(static_cast<unsigned>(w->restoreDueMs));
+      if (w->restoreDueMs >= 0) TakeRestore(*w);
       if (w->state == ShowState::Normal) w->normalRect = w->rect;
       w->state = command == kSwMaximize ? ShowState::Maximized : ShowState::Minimized;
       if (command == kSwMaximize) w->rect = GetWorkArea();
@@ -217,6 +220,9 @@ void SimDesktop::MoveWindow(WindowHandle window, int x, int y, int width, int he
   SimWindow* w = Find(window);
   if (!w) return;
   if (onMoveWindow) onMoveWindow(window);
+  if (w->refusesMoves || w->elevated || w->hung) return;
+  width = std::max(width, w->minWidth);
+  height = std::max(height, w->minHeight);
   if (w->restoreDueMs >= 0) {
     w->moveAfterRestore = Rect{x, y, x + width, y + height};
     return;
@@ -245,6 +251,16 @@ void SimDesktop::SetRoundRegion(WindowHandle window, int width, int height, int 
 std::uint32_t SimDesktop::WindowProcessId(WindowHandle window) {
   const SimWindow* w = Find(window);
   return w ? w->pid : 0;
+}
+
+bool SimDesktop::RunsElevated(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->elevated;
+}
+
+bool SimDesktop::IsHung(WindowHandle window) {
+  const SimWindow* w = Find(window);
+  return w && w->hung;
 }
 
 void SimDesktop::ChangeDisplay(std::vector<Monitor> monitors) {

@@ -42,6 +42,23 @@ struct SimWindow {
   // behind it.
   int restoreDueMs = -1;
   std::optional<Rect> moveAfterRestore;
+  // What keeps a window from going where it is asked: it refuses every move
+  // (SWP_NOMOVE | SWP_NOSIZE in its WM_WINDOWPOSCHANGING); it keeps at least
+  // this size (its WM_GETMINMAXINFO), placed at the position asked; its
+  // process runs at a higher integrity level, whose windows the system keeps
+  // this process from moving; its thread takes no messages, so it takes
+  // none of the moves posted to it.
+  bool refusesMoves = false;
+  int minWidth = 0, minHeight = 0;
+  bool elevated = false;
+  bool hung = false;
+};
+
+// A balloon of the notification icon, as the shell shows it.
+struct Balloon {
+  std::string title;
+  std::string text;
+  friend bool operator==(const Balloon&, const Balloon&) = default;
 };
 
 class SimDesktop : public WindowManager {
@@ -90,6 +107,8 @@ class SimDesktop : public WindowManager {
   // Runs when a window becomes the foreground window, as WM_ACTIVATE would.
   std::function<void(WindowHandle)> onActivate;
   std::vector<std::string> shellOpened;
+  // Every balloon the tray icon showed, in order.
+  std::vector<Balloon> balloons;
   // GetFrameMargins changes nothing, so it is counted here, not in `calls`.
   int frameMarginQueries = 0;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
@@ -121,6 +140,8 @@ class SimDesktop : public WindowManager {
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override { return kOwnPid; }
+  bool RunsElevated(WindowHandle window) override;
+  bool IsHung(WindowHandle window) override;
   bool GetCursorPos(int& x, int& y) override {
     x = cursorX;
     y = cursorY;
@@ -139,6 +160,9 @@ class SimDesktop : public WindowManager {
  private:
   void Log(const std::string& text) { calls.push_back(text); }
   void Deactivate(WindowHandle window);
+  // The window's program takes the restore asked of it, and the move queued
+  // behind it.
+  static void TakeRestore(SimWindow& w);
   WindowHandle NextToActivate();
 
   std::map<WindowHandle, SimWindow> windows_;

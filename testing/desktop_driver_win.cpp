@@ -533,6 +533,24 @@ std::optional<std::string> TrayHint() {
   return std::nullopt;
 }
 
+bool BringToFront(HWND window) {
+  SetForegroundWindow(window);
+  if (WaitUntil([&] { return GetForegroundWindow() == window; }, Ms(2000))) return true;
+  // As a person would: a click on its title bar.
+  const Rect r = WindowRect(window);
+  Click({r.left + r.width / 2, r.top + GetSystemMetrics(SM_CYFRAME) +
+                                   GetSystemMetrics(SM_CYCAPTION) / 2});
+  ParkMouse();
+  return WaitUntil([&] { return GetForegroundWindow() == window; });
+}
+
+std::optional<std::string> TrayBalloonText() {
+  for (HWND tip : TrayToolTips())
+    if (IsWindowVisible(tip) && (GetWindowLongA(tip, GWL_STYLE) & TTS_BALLOON) != 0)
+      if (auto text = ToolTipText(tip)) return text;
+  return std::nullopt;
+}
+
 std::vector<Rect> MenuItems(HWND menu) {
   std::vector<Rect> items;
   if (menu == nullptr) return items;
@@ -652,15 +670,6 @@ bool Notepad::Place(const Rect& r) {
   return WaitUntil([&] { return Bounds() == r; });
 }
 
-bool Notepad::BringToFront() {
-  SetForegroundWindow(window_);
-  if (WaitUntil([&] { return GetForegroundWindow() == window_; }, Ms(2000))) return true;
-  // As a person would: a click on its title bar.
-  const Rect r = WindowRect(window_);
-  Click({r.left + r.width / 2, r.top + GetSystemMetrics(SM_CYFRAME) +
-                                   GetSystemMetrics(SM_CYCAPTION) / 2});
-  ParkMouse();
-  return WaitUntil([&] { return GetForegroundWindow() == window_; });
-}
+bool Notepad::BringToFront() { return desk::BringToFront(window_); }
 
 }  // namespace desk

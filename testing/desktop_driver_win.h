@@ -118,6 +118,10 @@ std::optional<Rect> TrackbarThumb(HWND trackbar);
 // Windows listed for a failure message: caption, class and rectangle.
 std::string Describe(const std::vector<HWND>& windows);
 
+// Makes another program's top-level window the foreground window, by a
+// click on its title bar if need be; true when it is.
+bool BringToFront(HWND window);
+
 // ----------------------------------------------------- the program's windows
 
 // The grid overlay: caption "Tile Moor", layered, without a frame.
@@ -200,6 +204,11 @@ std::optional<std::string> TrayHint();
 // owner's client coordinates) of its first tool covering that point. The
 // tooltip's process may be 32-bit or 64-bit, whatever this driver is.
 std::optional<std::string> ToolTipText(HWND tip, std::optional<POINT> at = std::nullopt);
+
+// The text of the balloon the shell shows at a notification icon now, read
+// from the shell's balloon tooltip; nullopt while none shows. (Its title is
+// drawn only: Wine's tooltips give it to no message.)
+std::optional<std::string> TrayBalloonText();
 
 // The visible popup menu (class "#32768"), or 0.
 HWND VisibleMenu();

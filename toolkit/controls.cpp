@@ -469,6 +469,10 @@ void TrayIcon::SetHint(const std::string& hint) {
   peer_->SetHint(hint);
 }
 
+void TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
+  if (visible_) peer_->ShowBalloon(title, text);
+}
+
 void TrayIcon::DoMouseUp(MouseButton button) {
   if (button == MouseButton::Left) {
     if (OnClick) OnClick();

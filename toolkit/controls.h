@@ -465,6 +465,8 @@ class TrayIcon {
   // Skips the shell when the text is unchanged; nothing visible differs.
   void SetHint(const std::string& hint);
   const std::string& Hint() const { return hint_; }
+  // A short message at the icon; nothing while the icon is hidden.
+  void ShowBalloon(const std::string& title, const std::string& text);
   PopupMenu* popupMenu = nullptr;
   NotifyEvent OnClick;
   NotifyEvent OnMouseMove;

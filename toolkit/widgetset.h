@@ -97,6 +97,8 @@ class TrayPeer {
   virtual ~TrayPeer() = default;
   virtual void SetVisible(bool visible) = 0;
   virtual void SetHint(const std::string& hint) = 0;
+  // A balloon at the icon, which the shell shows for a while and then lets go.
+  virtual void ShowBalloon(const std::string& title, const std::string& text) = 0;
   // Opens the menu at the pointer and returns once it is closed; the chosen
   // item's click is raised through MenuItem::DoClick.
   virtual void PopUp(PopupMenu& menu) = 0;

@@ -335,6 +335,9 @@ class MarkedWidgetSet : public tmy::win32::Win32WidgetSet {
       if (visible && shownAt_ == 0) shownAt_ = NowMs();
     }
     void SetHint(const std::string& hint) override { peer_->SetHint(hint); }
+    void ShowBalloon(const std::string& title, const std::string& text) override {
+      peer_->ShowBalloon(title, text);
+    }
     void PopUp(tmy::tk::PopupMenu& menu) override { peer_->PopUp(menu); }
 
    private:

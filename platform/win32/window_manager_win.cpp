@@ -1,6 +1,8 @@
 #include "platform/win32/window_manager_win.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -32,17 +34,39 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoA(monitor, &info)) return TRUE;
-  const Monitor m{ToRect(info.rcMonitor), ToRect(info.rcWork)};
-  // The toolkit's monitor 0 is the primary one, whatever order the system
-  // enumerates them in.
-  if (info.dwFlags & MONITORINFOF_PRIMARY)
-    monitors.insert(monitors.begin(), m);
-  else
-    monitors.push_back(m);
+  AddEnumeratedMonitor(monitors, Monitor{ToRect(info.rcMonitor), ToRect(info.rcWork)},
+                       (info.dwFlags & MONITORINFOF_PRIMARY) != 0);
   return TRUE;
 }
 
+// The mandatory label's level (SECURITY_MANDATORY_*_RID) of a process's
+// token; nullopt when the process or its token cannot be asked, or the
+// system has no integrity levels (before Vista).
+std::optional<DWORD> IntegrityLevel(HANDLE process) {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &raw)) return std::nullopt;
+  const UniqueHandle token(raw);
+  DWORD size = 0;
+  GetTokenInformation(token.Get(), TokenIntegrityLevel, nullptr, 0, &size);
+  if (size < sizeof(TOKEN_MANDATORY_LABEL)) return std::nullopt;
+  std::vector<unsigned char> buffer(size);
+  if (!GetTokenInformation(token.Get(), TokenIntegrityLevel, buffer.data(), size, &size))
+    return std::nullopt;
+  const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+  if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0) return std::nullopt;
+  return *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u);
+}
+
 }  // namespace
+
+// The toolkit's monitor 0 is the primary one, whatever order the system
+// enumerates them in.
+void AddEnumeratedMonitor(std::vector<Monitor>& monitors, const Monitor& monitor, bool primary) {
+  if (primary)
+    monitors.insert(monitors.begin(), monitor);
+  else
+    monitors.push_back(monitor);
+}
 
 Win32WindowManager::Win32WindowManager(const char* dwmModule) : dwmModule_(dwmModule) {}
 
@@ -156,6 +180,24 @@ std::uint32_t Win32WindowManager::WindowProcessId(WindowHandle window) {
 }
 
 std::uint32_t Win32WindowManager::CurrentProcessId() { return GetCurrentProcessId(); }
+
+// Where this process has no level of its own to compare with, the system
+// has none, and nothing stands higher.
+bool Win32WindowManager::RunsElevated(WindowHandle window) {
+  const std::optional<DWORD> own = IntegrityLevel(GetCurrentProcess());
+  if (!own) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(ToHwnd(window), &pid);
+  if (pid == 0 || pid == GetCurrentProcessId()) return false;
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  if (!process) return true;
+  const std::optional<DWORD> level = IntegrityLevel(process.Get());
+  return !level || *level > *own;
+}
+
+bool Win32WindowManager::IsHung(WindowHandle window) {
+  return IsHungAppWindow(ToHwnd(window)) != FALSE;
+}
 
 bool Win32WindowManager::GetCursorPos(int& x, int& y) {
   POINT p{};

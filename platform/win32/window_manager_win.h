@@ -11,6 +11,10 @@ namespace tmy::win32 {
 
 class DwmApi;
 
+// Adds one monitor, as the system enumerates them, to the list `Monitors`
+// gives: the primary first, the others in the order they come.
+void AddEnumeratedMonitor(std::vector<Monitor>& monitors, const Monitor& monitor, bool primary);
+
 class Win32WindowManager : public WindowManager {
  public:
   // The visible frames of windows are asked from `dwmModule`.
@@ -35,6 +39,8 @@ class Win32WindowManager : public WindowManager {
                       bool redraw) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   std::uint32_t CurrentProcessId() override;
+  bool RunsElevated(WindowHandle window) override;
+  bool IsHung(WindowHandle window) override;
 
   bool GetCursorPos(int& x, int& y) override;
   Rect GetWorkArea() override;

@@ -98,6 +98,7 @@ using desk::Title;
 using desk::TopLevelWindows;
 using desk::ToString;
 using desk::TrackbarThumb;
+using desk::TrayBalloonText;
 using desk::TrayHint;
 using desk::TrayIconPixels;
 using desk::TrayIconPoint;

@@ -1,7 +1,6 @@
 // The Win32 backend with real windows: what the portable controls ask of a
 // window, and what a window's messages raise on the portable side.
-#include "app/resource_ids.h"
-#include "toolkit/win32/widgetset_win.h"
+#include "tests/win32/forms_win_test.h"
 #include "toolkit/win32/hint_win.h"
 
 #include <colordlg.h>
@@ -23,25 +22,7 @@
 namespace tmy::win32 {
 namespace {
 
-// Dispatches messages until `done` holds or two seconds pass. It waits for
-// the next message, never for a fixed time.
-bool PumpUntil(tk::WidgetSet& widgets, const std::function<bool()>& done) {
-  return poll::Until(done, poll::Ms(2000), [&] {
-    widgets.ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  });
-}
-
-HWND HwndOf(tk::Form& form) { return reinterpret_cast<HWND>(form.Handle()); }
-
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-
-// True when `upper` lies above `lower` in the z-order.
-bool Above(HWND upper, HWND lower) {
-  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-    if (h == lower) return true;
-  return false;
-}
 
 // The real pointer, through the system's input, at (x, y) on the screen,
 // plus the button events `buttons`.
@@ -78,12 +59,6 @@ struct ImageForm {
   }
   tk::Form form;
   tk::Image& image;
-};
-
-class WidgetsTest : public ::testing::Test {
- protected:
-  Win32WidgetSet widgets{GetModuleHandleA(nullptr), IDI_MAIN};
-  tk::Application app{widgets};
 };
 
 TEST_F(WidgetsTest, TrackBarSetFromCodeRaisesChangeOnlyWhenThePositionChanges) {
@@ -233,21 +208,6 @@ std::string Hex(COLORREF colour) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
   return text;
-}
-
-BOOL CALLBACK FindShownSystemBox(HWND h, LPARAM out) {
-  char name[16] = {};
-  GetClassNameA(h, name, sizeof name);
-  if (!IsWindowVisible(h) || std::string(name) != "#32770") return TRUE;
-  *reinterpret_cast<HWND*>(out) = h;
-  return FALSE;
-}
-
-// A visible dialog the system shows on this thread (the colour chooser), or null.
-HWND ShownSystemBox() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindShownSystemBox, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The swatch shows the colour the button holds: the one it was made with,

@@ -27,6 +27,12 @@ void PrintTo(const Margins& m, std::ostream* os) {
   *os << "{" << m.left << ", " << m.top << ", " << m.right << ", " << m.bottom << "}";
 }
 
+// Monitors as their bounds, where a wrong order shows.
+void PrintTo(const Monitor& m, std::ostream* os) {
+  *os << "monitor at " << m.bounds.left << "," << m.bounds.top << " " << m.bounds.Width() << "x"
+      << m.bounds.Height();
+}
+
 }  // namespace tmy
 
 namespace tmy::win32 {
@@ -117,6 +123,19 @@ TEST(WindowManagerWin, APlacementKeepsTheNormalRectangleAndTheShowState) {
   EXPECT_FALSE(wm.GetPlacement(h, placement));
 }
 
+// A window of this process stands at this process's own level and answers
+// its messages; a gone one belongs to no process to compare.
+TEST(WindowManagerWin, NeitherElevatedNorHungForAWindowOfThisProcess) {
+  UniqueWindow window = MakeWindow("Tilemoory integrity test");
+  ASSERT_TRUE(window);
+  const WindowHandle h = Handle(window);
+  Win32WindowManager wm;
+  EXPECT_FALSE(wm.RunsElevated(h));
+  EXPECT_FALSE(wm.IsHung(h));
+  window.Reset();
+  EXPECT_FALSE(wm.RunsElevated(h));
+}
+
 TEST(WindowManagerWin, SetTopmostSetsTheExStyleBit) {
   UniqueWindow window = MakeWindow("Tilemoory topmost test");
   ASSERT_TRUE(window);
@@ -166,6 +185,36 @@ TEST(WindowManagerWin, MonitorsStartWithThePrimary) {
                 m.workArea.right <= m.bounds.right && m.workArea.bottom <= m.bounds.bottom)
         << "work area " << m.workArea.left << "," << m.workArea.top << "-" << m.workArea.right
         << "," << m.workArea.bottom;
+  }
+}
+
+// Wine enumerates the primary monitor first; Windows need not. Whatever the
+// order, the list starts with the primary, and the others keep theirs.
+TEST(WindowManagerWin, TheMonitorListStartsWithThePrimaryWhateverTheSystemsOrder) {
+  const Monitor primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+  const Monitor left{{-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}};
+  const Monitor right{{1920, 0, 3200, 1024}, {1920, 0, 3200, 984}};
+  const struct {
+    const char* name;
+    std::vector<std::pair<Monitor, bool>> enumerated;  // monitor, primary
+    std::vector<Monitor> listed;
+  } cases[] = {
+      {"primary first", {{primary, true}, {left, false}}, {primary, left}},
+      {"a secondary first", {{left, false}, {primary, true}}, {primary, left}},
+      {"the primary between two", {{left, false}, {primary, true}, {right, false}},
+       {primary, left, right}},
+      {"the primary last of three", {{right, false}, {left, false}, {primary, true}},
+       {primary, right, left}},
+      {"the primary alone", {{primary, true}}, {primary}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Monitor> monitors;
+    for (const auto& [monitor, isPrimary] : c.enumerated)
+      AddEnumeratedMonitor(monitors, monitor, isPrimary);
+    ASSERT_EQ(monitors.size(), c.listed.size());
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+      EXPECT_EQ(monitors[i], c.listed[i]) << "monitor " << i;
   }
 }
 

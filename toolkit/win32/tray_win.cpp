@@ -11,8 +11,14 @@ namespace {
 constexpr UINT kIconId = 1;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryMs = 1000;
-// The tip holds 128 characters with its terminating zero.
+// The tip holds 128 characters with its terminating zero, a balloon's
+// title 64 and its text 256.
 constexpr std::size_t kMaxTip = 127;
+constexpr std::size_t kMaxInfoTitle = 63;
+constexpr std::size_t kMaxInfo = 255;
+// The shell keeps a balloon up at least this long, and longer while the
+// user is away from the keyboard.
+constexpr UINT kBalloonMs = 10000;
 
 }  // namespace
 
@@ -23,7 +29,8 @@ TrayWindow::TrayWindow(Win32WidgetSet& widgets, tk::TrayIcon& tray)
 
 TrayWindow::~TrayWindow() { Remove(); }
 
-bool TrayWindow::Notify(DWORD message, UINT flags) {
+bool TrayWindow::Notify(DWORD message, UINT flags, const std::string& infoTitle,
+                        const std::string& info) {
   NOTIFYICONDATAA data{};
   data.cbSize = NOTIFYICONDATAA_V2_SIZE;
   data.hWnd = Hwnd();
@@ -32,6 +39,12 @@ bool TrayWindow::Notify(DWORD message, UINT flags) {
   data.uCallbackMessage = kWmAppTrayNotify;
   data.hIcon = Widgets().MainIcon();
   hint_.copy(data.szTip, kMaxTip);
+  if (flags & NIF_INFO) {
+    infoTitle.copy(data.szInfoTitle, kMaxInfoTitle);
+    info.copy(data.szInfo, kMaxInfo);
+    data.uTimeout = kBalloonMs;
+    data.dwInfoFlags = NIIF_INFO;
+  }
   return Shell_NotifyIconA(message, &data) != FALSE;
 }
 
@@ -63,6 +76,11 @@ void TrayWindow::SetVisible(bool visible) {
 void TrayWindow::SetHint(const std::string& hint) {
   hint_ = hint.substr(0, kMaxTip);
   if (added_) Notify(NIM_MODIFY, NIF_TIP);
+}
+
+// A balloon needs the icon: an icon not (yet) added shows none.
+void TrayWindow::ShowBalloon(const std::string& title, const std::string& text) {
+  if (added_) Notify(NIM_MODIFY, NIF_INFO, title, text);
 }
 
 // The menu pattern the shell asks for: the owner in front while the menu is

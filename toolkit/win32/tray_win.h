@@ -18,13 +18,15 @@ class TrayWindow final : public Window, public tk::TrayPeer {
 
   void SetVisible(bool visible) override;
   void SetHint(const std::string& hint) override;
+  void ShowBalloon(const std::string& title, const std::string& text) override;
   void PopUp(tk::PopupMenu& menu) override;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  bool Notify(DWORD message, UINT flags);
+  bool Notify(DWORD message, UINT flags, const std::string& infoTitle = {},
+              const std::string& info = {});
   void Add();
   void Remove();
 
