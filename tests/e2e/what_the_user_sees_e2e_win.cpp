@@ -82,6 +82,17 @@ class WhatTheUserSees : public NotepadTargetTest {
   HWND NotepadEdit() const { return FindWindowExA(notepad_->Window(), nullptr, "Edit", nullptr); }
   std::string Typed() const { return ControlText(NotepadEdit()); }
 
+  // The left button pressed on one cell and held over another: notepad
+  // follows.
+  void HoldOver(Cell from, Cell to) {
+    MoveToCell(grid_, from);
+    Press(Button::Left);
+    MoveToCell(grid_, to);
+    const Rect want = grid_.Selection(from.col, from.row, to.col, to.row);
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
+  }
+
   // The grid in front, then `end`, then a key typed: it lands in notepad.
   void EndThenType(const std::string& name, const std::function<void()>& end, char letter) {
     SCOPED_TRACE(name);
@@ -149,10 +160,7 @@ TEST_F(WhatTheUserSees, EscDuringADragPutsTheTargetBackAndLeavesItTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(EndThenType(
       "Esc mid-drag",
       [&] {
-        MoveToCell(grid_, 6, 2);
-        Press(Button::Left);
-        MoveToCell(grid_, 8, 5);
-        EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(6, 2, 8, 5); }));
+        HoldOver({6, 2}, {8, 5});
         Chord({VK_RIGHT});
         Chord({VK_RETURN});
         EXPECT_TRUE(App().OverlayShowing()) << "Enter under the held button ended the drag";
@@ -176,10 +184,7 @@ TEST_F(WhatTheUserSees, AClickOnTheTargetReachesItRightAfterARightPressOrEscMidD
       {"a right press", [&] { Click(grid_.CellPoint(5, 5), Button::Right); }},
       {"Esc mid-drag",
        [&] {
-         MoveToCell(grid_, 6, 2);
-         Press(Button::Left);
-         MoveToCell(grid_, 8, 5);
-         EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(6, 2, 8, 5); }));
+         HoldOver({6, 2}, {8, 5});
          Chord({VK_ESCAPE});
          EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == kHome; }))
              << "after Esc notepad is at " << notepad_->Bounds();
@@ -212,12 +217,7 @@ TEST_F(WhatTheUserSees, AMaximisedTargetDraggedThenEscIsMaximisedAgainWithTheKey
   ASSERT_NO_FATAL_FAILURE(EndThenType(
       "Esc mid-drag",
       [&] {
-        MoveToCell(grid_, 2, 1);
-        Press(Button::Left);
-        MoveToCell(grid_, 4, 3);
-        MoveToCell(grid_, 5, 4);
-        EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(2, 1, 5, 4); }))
-            << "notepad is at " << notepad_->Bounds();
+        HoldOver({2, 1}, {5, 4});
         EXPECT_FALSE(IsZoomed(notepad_->Window()));
         EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
             << "the restore took the keyboard from the grid; in front:"

@@ -86,14 +86,22 @@ INSTANTIATE_TEST_SUITE_P(Histories, CancelWhateverTheHistory,
 // restore it.
 class CancelGivesTheStateBack
     : public DragSession,
-      public ::testing::WithParamInterface<std::tuple<sim::ShowState, unsigned>> {};
+      public ::testing::WithParamInterface<std::tuple<sim::ShowState, unsigned>> {
+ protected:
+  // Notepad in the case's state, taking its restores that late.
+  sim::SimWindow& Prepare() {
+    const auto [state, lag] = GetParam();
+    sim::SimWindow& w = *desktop.Find(notepad);
+    if (state == sim::ShowState::Maximized) desktop.Maximize(notepad);
+    if (state == sim::ShowState::Minimized) desktop.Minimize(notepad);
+    w.restoreLagMs = lag;
+    return w;
+  }
+};
 
 TEST_P(CancelGivesTheStateBack, AndTheKeyboardStaysWithTheGridUntilThen) {
   const auto [state, lag] = GetParam();
-  sim::SimWindow& w = *desktop.Find(notepad);
-  if (state == sim::ShowState::Maximized) desktop.Maximize(notepad);
-  if (state == sim::ShowState::Minimized) desktop.Minimize(notepad);
-  w.restoreLagMs = lag;
+  sim::SimWindow& w = Prepare();
   const Rect found = w.rect;
   const WindowHandle overlay = program.Form1->Handle();
   ASSERT_EQ(Front(), overlay);
@@ -127,10 +135,7 @@ TEST_P(CancelGivesTheStateBack, AndTheKeyboardStaysWithTheGridUntilThen) {
 // Esc before the restore has taken effect, and before any move.
 TEST_P(CancelGivesTheStateBack, EvenBeforeTheRestoreHasTakenEffect) {
   const auto [state, lag] = GetParam();
-  sim::SimWindow& w = *desktop.Find(notepad);
-  if (state == sim::ShowState::Maximized) desktop.Maximize(notepad);
-  if (state == sim::ShowState::Minimized) desktop.Minimize(notepad);
-  w.restoreLagMs = lag;
+  sim::SimWindow& w = Prepare();
   Tabla().DoMouseDown(MouseButton::Left, 330, 100);
   Tabla().DoMouseMove(700, 300);
   EXPECT_TRUE(Esc());
