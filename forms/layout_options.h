@@ -61,6 +61,7 @@ inline constexpr Place kUndoKeyNote{352, 324, 240, 17};
 
 inline constexpr const char* kKeyTakenText = "in use by another program";
 inline constexpr const char* kKeySameText = "already the key to show or hide the grid";
+inline constexpr const char* kKeySameAsUndoText = "already the key to undo the last move";
 // Amber on the dark background, apart from the white texts.
 inline constexpr Colour kNoteColour = 0x3CC8FF;
 

@@ -62,6 +62,8 @@ inline constexpr std::int32_t kWsExTopmost = 0x8;
 inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;
+// A held key sends one WM_HOTKEY, not one per auto-repeat (Windows 7 and later).
+inline constexpr unsigned kModNoRepeat = 0x4000;
 inline constexpr unsigned kWmHotkey = 0x0312;
 
 }  // namespace tmy

@@ -68,6 +68,9 @@ class WindowManager {
   virtual bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                               unsigned key) = 0;
   virtual void UnregisterHotKey(WindowHandle window, int id) = 0;
+  // The key is down now, whichever program has the keyboard
+  // (GetAsyncKeyState).
+  virtual bool IsKeyDown(unsigned virtualKey) = 0;
 
   // ShellExecuteA(NULL, NULL, target, NULL, NULL, showCommand).
   virtual void ShellOpen(const std::string& target, int showCommand) = 0;

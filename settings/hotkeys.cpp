@@ -73,7 +73,7 @@ std::string KeyName(unsigned vk) {
 bool UsableHotkey(std::uint32_t value) {
   const unsigned vk = HotkeyKey(value);
   const unsigned flags = Flags(value);
-  const bool held = (flags & (tk::kHotkeyfShift | tk::kHotkeyfControl | tk::kHotkeyfAlt)) != 0;
+  const bool held = (flags & (tk::kHotkeyfControl | tk::kHotkeyfAlt)) != 0;
   return (value >> 16) == 0 && (flags & ~kFlagsMask) == 0 && vk != 0 && !IsModifierKey(vk) && held;
 }
 
@@ -112,6 +112,157 @@ std::uint32_t ReadHotkey(Registry& reg, const char* name, std::uint32_t fallback
   } catch (const RegistryError&) {
     return fallback;
   }
+}
+
+namespace {
+
+// Their spares are the ids plus ten, free for no other use.
+constexpr std::array<int, 2> kGridIds{kGridHotkeyId, kGridHotkeyId + 10};
+constexpr std::array<int, 2> kUndoIds{kUndoHotkeyId, kUndoHotkeyId + 10};
+// Short beside a key's auto-repeat delay (250 ms at the least), so a quick
+// second press after a release still counts.
+constexpr unsigned kReleaseLookMs = 30;
+
+}  // namespace
+
+HotkeyRegistration::HotkeyRegistration(WindowManager& wm, tk::WidgetSet& widgets)
+    : releaseTimer(widgets, kReleaseLookMs, false),
+      wm_(wm),
+      slots_{Slot{kGridIds, kGridIds[0], kDefaultGridKey}, Slot{kUndoIds, kUndoIds[0], kDefaultUndoKey}} {
+  releaseTimer.OnTimer = [this] { LookForReleases(); };
+}
+
+void HotkeyRegistration::Register(WindowHandle window, std::uint32_t grid, std::uint32_t undo) {
+  window_ = window;
+  slots_[0].key = grid;
+  slots_[1].key = undo;
+  for (Slot& slot : slots_) RegisterInForce(slot);
+}
+
+bool HotkeyRegistration::TryRegister(int id, std::uint32_t key) {
+  return wm_.RegisterHotKey(window_, id, HotkeyModifiers(key) | kModNoRepeat, HotkeyKey(key));
+}
+
+// Both hotkeys on one key: the system would refuse the second for being
+// ours, so it is not asked.
+void HotkeyRegistration::RegisterInForce(Slot& slot) {
+  const Slot& other = &slot == &slots_[0] ? slots_[1] : slots_[0];
+  if (other.registered && other.key == slot.key) {
+    slot.registered = false;
+    slot.refused = Refusal::OtherHotkey;
+    return;
+  }
+  slot.registered = TryRegister(slot.id, slot.key);
+  slot.refused = slot.registered ? Refusal::None : Refusal::HeldElsewhere;
+}
+
+void HotkeyRegistration::Unregister(Slot& slot) {
+  if (slot.registered) wm_.UnregisterHotKey(window_, slot.id);
+  slot.registered = false;
+  slot.held = false;
+}
+
+void HotkeyRegistration::Lend() {
+  if (lent_) return;
+  lent_ = true;
+  for (Slot& slot : slots_) Unregister(slot);
+}
+
+void HotkeyRegistration::GiveBack() {
+  if (!lent_) return;
+  lent_ = false;
+  for (Slot& slot : slots_) RegisterInForce(slot);
+}
+
+// Registered under the spare id first: until the system has said yes, the
+// old key stays registered; a key not registered (lent, or held elsewhere)
+// has nothing to keep and takes the id in use.
+Refusal HotkeyRegistration::Replace(Slot& slot, std::uint32_t key) {
+  const int id = slot.registered ? SpareId(slot) : slot.id;
+  if (!TryRegister(id, key)) {
+    if (!slot.registered) RegisterInForce(slot);
+    return Refusal::HeldElsewhere;
+  }
+  if (slot.registered) wm_.UnregisterHotKey(window_, slot.id);
+  slot.id = id;
+  slot.key = key;
+  slot.registered = true;
+  slot.refused = Refusal::None;
+  slot.held = false;
+  return Refusal::None;
+}
+
+Refusals HotkeyRegistration::Apply(std::uint32_t grid, std::uint32_t undo) {
+  std::array<std::uint32_t, 2> want{grid, undo};
+  Refusals refusals;
+  // One key asked for both: a hotkey that keeps its key keeps it; both new,
+  // the grid's takes it.
+  if (want[0] == want[1]) {
+    const Hotkey loser = want[0] != slots_[0].key && want[1] == slots_[1].key ? Hotkey::Grid : Hotkey::Undo;
+    refusals[loser] = Refusal::OtherHotkey;
+    want[Index(loser)] = slots_[Index(loser)].key;
+  }
+  // The lending ends: nothing is registered, so each new key is asked for
+  // directly, and a refused one's old key comes back.
+  lent_ = false;
+
+  // A new key that the other hotkey holds is free only once that one has
+  // moved: it goes first. Two keys swapped wait on each other; the one is
+  // let go so the other can take it.
+  std::array<std::size_t, 2> order{0, 1};
+  const bool swapped = slots_[0].registered && slots_[1].registered && want[0] == slots_[1].key &&
+                       want[1] == slots_[0].key;
+  if (swapped)
+    Unregister(slots_[1]);
+  else if (slots_[1].registered && want[0] == slots_[1].key && want[1] != slots_[1].key)
+    order = {1, 0};
+  for (const std::size_t a : order) {
+    Slot& slot = slots_[a];
+    if (want[a] != slot.key) {
+      const Refusal refused = Replace(slot, want[a]);
+      if (refused != Refusal::None) refusals[static_cast<Hotkey>(a)] = refused;
+    } else if (!slot.registered) {
+      RegisterInForce(slot);
+    }
+  }
+  return refusals;
+}
+
+void HotkeyRegistration::Release() {
+  lent_ = false;
+  releaseTimer.SetEnabled(false);
+  if (window_ == 0) return;
+  // Asked of the system even when not registered: unregistering twice does
+  // no harm, and a close and a destroy each release.
+  for (Slot& slot : slots_) {
+    wm_.UnregisterHotKey(window_, slot.id);
+    slot.registered = false;
+    slot.held = false;
+  }
+}
+
+std::optional<Hotkey> HotkeyRegistration::Pressed(int id) {
+  for (std::size_t a = 0; a < slots_.size(); ++a) {
+    Slot& slot = slots_[a];
+    if (id != slot.ids[0] && id != slot.ids[1]) continue;
+    if (slot.held) return std::nullopt;
+    // A press already let go of has no repeats to come.
+    if (wm_.IsKeyDown(HotkeyKey(slot.key))) {
+      slot.held = true;
+      releaseTimer.SetEnabled(true);
+    }
+    return static_cast<Hotkey>(a);
+  }
+  return std::nullopt;
+}
+
+void HotkeyRegistration::LookForReleases() {
+  bool anyHeld = false;
+  for (Slot& slot : slots_) {
+    if (slot.held && !wm_.IsKeyDown(HotkeyKey(slot.key))) slot.held = false;
+    anyHeld = anyHeld || slot.held;
+  }
+  if (!anyHeld) releaseTimer.SetEnabled(false);
 }
 
 }  // namespace tmy

@@ -108,30 +108,43 @@ Tfoptions::Tfoptions(tk::Application& app, Program& program)
   cbStart.OnChange = [this] { cbStartChange(); };
   Label6.OnClick = [this] { Label6Click(); };
   BitBtn1.OnClick = [this] { BitBtn1Click(); };
-  for (tk::HotKey* field : {&gridKeyField, &undoKeyField}) {
-    field->OnEnter = [this] { p_.fStart->LendHotkeys(true); };
+  for (const auto& [field, which] : {std::pair{&gridKeyField, Hotkey::Grid}, std::pair{&undoKeyField, Hotkey::Undo}}) {
+    field->OnEnter = [this] { p_.fStart->Hotkeys().Lend(); };
     // Another program may have taken the key meanwhile.
     field->OnExit = [this] {
-      p_.fStart->LendHotkeys(false);
+      p_.fStart->Hotkeys().GiveBack();
+      ShowHotkeyNotes();
+    };
+    field->OnChange = [this, which = which] {
+      refused_[which] = Refusal::None;
       ShowHotkeyNotes();
     };
   }
 }
 
 void Tfoptions::ShowHotkeys() {
+  refused_ = {};
   gridKeyField.SetValue(p_.GridKey);
   undoKeyField.SetValue(p_.UndoKey);
   ShowHotkeyNotes();
 }
 
-// Both keys the same: the second registration fails for that reason, not
-// for another program.
+// A key refused at OK is said until the user types another; otherwise the
+// note says why the key in force is not registered.
 void Tfoptions::ShowHotkeyNotes() {
   using namespace forms::options;
-  const TfStart& tray = *p_.fStart;
-  gridKeyNote.SetText(tray.HotkeyHeldElsewhere(kGridHotkeyId) ? kKeyTakenText : "");
-  const char* undoNote = p_.UndoKey == p_.GridKey ? kKeySameText : kKeyTakenText;
-  undoKeyNote.SetText(tray.HotkeyHeldElsewhere(kUndoHotkeyId) ? undoNote : "");
+  const HotkeyRegistration& hotkeys = p_.fStart->Hotkeys();
+  const auto note = [&](Hotkey which, const char* sameText) -> const char* {
+    const Refusal refused = refused_[which] != Refusal::None ? refused_[which] : hotkeys.Refused(which);
+    switch (refused) {
+      case Refusal::HeldElsewhere: return kKeyTakenText;
+      case Refusal::OtherHotkey: return sameText;
+      case Refusal::None: break;
+    }
+    return "";
+  };
+  gridKeyNote.SetText(note(Hotkey::Grid, kKeySameAsUndoText));
+  undoKeyNote.SetText(note(Hotkey::Undo, kKeySameText));
 }
 
 void Tfoptions::FitGridRange() {
@@ -152,9 +165,11 @@ void Tfoptions::FormActivate() {
   ColorButton1.SetButtonColor(p_.GridColor);
 }
 
-// A field that had the keyboard gives the keys back as the dialog goes.
+// A field that had the keyboard gives the keys back as the dialog goes; a
+// key refused at OK is forgotten.
 void Tfoptions::FormClose() {
-  p_.fStart->LendHotkeys(false);
+  p_.fStart->Hotkeys().GiveBack();
+  refused_ = {};
   TForm1& overlay = *p_.Form1;
   if (!overlay.Showing()) return;
   overlay.EndPlacement();
@@ -182,25 +197,33 @@ void Tfoptions::ColorButton1ColorChanged() {
 
 void Tfoptions::Label6Click() { cbStart.SetChecked(!cbStart.Checked()); }
 
-// A field left without a usable key takes the default again. The keys are
-// released and registered anew even when unchanged, so a key another
-// program has let go of meanwhile is taken.
+// A field left without a usable key takes the default again. A key in force
+// that another program held is asked for again, as it may have let go.
 void Tfoptions::BitBtn1Click() {
   // Rewrites the Run value with the path of the executable running now.
   cbStartChange();
   const std::uint32_t grid = UsableOr(gridKeyField.Value(), kDefaultGridKey);
   const std::uint32_t undo = UsableOr(undoKeyField.Value(), kDefaultUndoKey);
-  const bool newGrid = grid != p_.GridKey;
-  const bool newUndo = undo != p_.UndoKey;
   TfStart& tray = *p_.fStart;
-  tray.ChangeHotkeys(grid, undo);
-  p_.Form1->SaveSettings();
-  ShowHotkeys();
-  // A new key that cannot be had is said next to its field, and the dialog
-  // stays open for the user to read it and choose again.
-  const bool refused = (newGrid && tray.HotkeyHeldElsewhere(kGridHotkeyId)) ||
-                       (newUndo && tray.HotkeyHeldElsewhere(kUndoHotkeyId));
-  if (!refused) SetModalResult(tk::kMrOk);
+  const Refusals refused = tray.ApplyHotkeys(grid, undo);
+  if (!refused.Any()) {
+    p_.Form1->SaveSettings();
+    ShowHotkeys();
+    SetModalResult(tk::kMrOk);
+    return;
+  }
+  // The OK is not done: nothing is stored, and the dialog stays for the user
+  // to read the note and choose again. A refused key keeps the old one in
+  // force and stays in its field; an accepted one holds, as every change in
+  // the dialog does, until the next OK stores it or the program ends.
+  gridKeyField.SetValue(refused.grid != Refusal::None ? grid : p_.GridKey);
+  undoKeyField.SetValue(refused.undo != Refusal::None ? undo : p_.UndoKey);
+  refused_ = refused;
+  ShowHotkeyNotes();
+  // The keyboard goes to the field to choose again in, which lends it the
+  // keys once it has it; a field that kept the keyboard has them lent now.
+  SetActiveControl(refused.grid != Refusal::None ? gridKeyField : undoKeyField);
+  if (gridKeyField.HasKeyboard() || undoKeyField.HasKeyboard()) tray.Hotkeys().Lend();
 }
 
 void Tfoptions::cbStartChange() {

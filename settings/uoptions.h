@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "settings/hotkeys.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -58,6 +59,9 @@ class Tfoptions : public tk::Form {
   void ShowHotkeyNotes();
 
  private:
+  // The keys refused at the last OK, each said under its field, which still
+  // shows it, until the user types another there or the dialog closes.
+  Refusals refused_;
   // Writes or deletes the Run value to match the box; false when the write
   // failed.
   bool ApplyRunValue(bool ticked);

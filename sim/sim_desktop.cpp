@@ -296,7 +296,8 @@ bool SimDesktop::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
   Log("RegisterHotKey " + std::to_string(id) + " " + std::to_string(modifiers) + " " +
       std::to_string(key));
   if (std::find(takenHotkeys.begin(), takenHotkeys.end(), id) != takenHotkeys.end()) return false;
-  const std::pair<unsigned, unsigned> combination{modifiers, key};
+  // The system tells keys apart by their modifiers, not by how they repeat.
+  const std::pair<unsigned, unsigned> combination{modifiers & ~kModNoRepeat, key};
   if (std::find(takenKeys.begin(), takenKeys.end(), combination) != takenKeys.end()) return false;
   for (const auto& [other, held] : hotkeyKeys)
     if (held == combination && other != id) return false;

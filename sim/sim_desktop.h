@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,10 +114,12 @@ class SimDesktop : public WindowManager {
   int frameMarginQueries = 0;
   std::map<int, WindowHandle> hotkeys;  // id -> window, for those registered
   std::vector<int> takenHotkeys;        // ids another program holds
-  // Key combinations (MOD_ flags, virtual key): those other programs hold,
-  // and those registered here by id. A combination registers once only.
+  // Key combinations (MOD_ flags but MOD_NOREPEAT, virtual key): those other
+  // programs hold, and those registered here by id. A combination registers
+  // once only.
   std::vector<std::pair<unsigned, unsigned>> takenKeys;
   std::map<int, std::pair<unsigned, unsigned>> hotkeyKeys;
+  std::set<unsigned> keysDown;  // virtual keys held down now
   std::string exePath = "C:\\Program Files\\Tilemoory\\tilemoory.exe";
   // Where the pointer is, in screen coordinates.
   int cursorX = 0, cursorY = 0;
@@ -154,6 +157,8 @@ class SimDesktop : public WindowManager {
   std::vector<Monitor> Monitors() override { return monitors_; }
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
   void UnregisterHotKey(WindowHandle window, int id) override;
+  // Asked at every hotkey press, so not logged in `calls`.
+  bool IsKeyDown(unsigned virtualKey) override { return keysDown.count(virtualKey) != 0; }
   void ShellOpen(const std::string& target, int showCommand) override;
   std::string ExecutablePath() override { return exePath; }
 

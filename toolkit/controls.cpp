@@ -143,6 +143,22 @@ void HotKey::SetValue(unsigned value) {
   Peer().SetHotKey(value);
 }
 
+// A key with no modifier, or with Shift alone, would take a letter from
+// every program: the field puts Ctrl+Alt in their place, as the system's
+// field does with the rules its backend gives it (HKM_SETRULES), and shows
+// what it holds.
+void HotKey::DoUserValue(unsigned value) {
+  const unsigned flags = value >> 8;
+  const unsigned held = flags & (kHotkeyfShift | kHotkeyfControl | kHotkeyfAlt);
+  if ((value & 0xFF) != 0 && (held == 0 || held == kHotkeyfShift)) {
+    value = (value & 0xFF) | ((flags & kHotkeyfExt) | kHotkeyfControl | kHotkeyfAlt) << 8;
+    Peer().SetHotKey(value);
+  }
+  if (value == value_) return;
+  value_ = value;
+  if (OnChange) OnChange();
+}
+
 void HotKey::DoEnter() {
   if (hasKeyboard_) return;
   hasKeyboard_ = true;

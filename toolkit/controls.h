@@ -229,10 +229,12 @@ class HotKey : public Control {
   bool HasKeyboard() const { return hasKeyboard_; }
   NotifyEvent OnEnter;
   NotifyEvent OnExit;
+  // The user typed a combination other than the one shown.
+  NotifyEvent OnChange;
 
   // Backend entry points: the user typed a combination; the field got or
   // lost the keyboard focus.
-  void DoUserValue(unsigned value) { value_ = value; }
+  void DoUserValue(unsigned value);
   void DoEnter();
   void DoExit();
 

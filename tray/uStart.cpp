@@ -11,7 +11,10 @@
 namespace tmy {
 
 TfStart::TfStart(tk::Application& app, Program& program)
-    : tk::Form(app, forms::tray::kCaption, tk::BorderStyle::Dialog), tic(app.Widgets()), p_(program) {
+    : tk::Form(app, forms::tray::kCaption, tk::BorderStyle::Dialog),
+      tic(app.Widgets()),
+      p_(program),
+      hotkeys_(program.wm, app.Widgets()) {
   using namespace forms::tray;
   SetShowInTaskbar(false);
 
@@ -56,15 +59,9 @@ void TfStart::FormWindowStateChange() {
   overlay.SetShowInTaskbar(false);
 }
 
-void TfStart::FormClose() { UnregisterHotkeys(); }
+void TfStart::FormClose() { hotkeys_.Release(); }
 
-void TfStart::FormDestroy() { UnregisterHotkeys(); }
-
-// Unregistering an id twice does no harm, so close and destroy both do it.
-void TfStart::UnregisterHotkeys() {
-  p_.wm.UnregisterHotKey(Handle(), kGridHotkeyId);
-  p_.wm.UnregisterHotKey(Handle(), kUndoHotkeyId);
-}
+void TfStart::FormDestroy() { hotkeys_.Release(); }
 
 void TfStart::fsGridClick() { ToggleGrid(true); }
 
@@ -113,47 +110,30 @@ void TfStart::CreateHot() {
     StartWndProc(p_, msg, wParam, lParam);
   };
   LoadHotkeys(p_);
-  RegisterHotkeys();
+  // A hotkey another program holds stays missing and is only noted, for the
+  // settings dialog to say; the menu and the icon still do its work.
+  hotkeys_.Register(Handle(), p_.GridKey, p_.UndoKey);
+  NameHotkeys();
 }
 
-// A hotkey another program holds stays missing and is only noted, for the
-// settings dialog to say; the menu and the icon still do its work. The
-// menu names the keys chosen.
-void TfStart::RegisterHotkeys() {
-  gridTaken_ = !p_.wm.RegisterHotKey(Handle(), kGridHotkeyId, HotkeyModifiers(p_.GridKey),
-                                     HotkeyKey(p_.GridKey));
-  undoTaken_ = !p_.wm.RegisterHotKey(Handle(), kUndoHotkeyId, HotkeyModifiers(p_.UndoKey),
-                                     HotkeyKey(p_.UndoKey));
+void TfStart::NameHotkeys() {
   PopUp1.items[forms::tray::kFsGridIndex].shortcut = HotkeyName(p_.GridKey);
   PopUp1.items[forms::tray::kPUndoIndex].shortcut = HotkeyName(p_.UndoKey);
 }
 
-void TfStart::ChangeHotkeys(std::uint32_t grid, std::uint32_t undo) {
-  UnregisterHotkeys();
-  p_.GridKey = grid;
-  p_.UndoKey = undo;
-  lent_ = false;
-  RegisterHotkeys();
+Refusals TfStart::ApplyHotkeys(std::uint32_t grid, std::uint32_t undo) {
+  const Refusals refused = hotkeys_.Apply(grid, undo);
+  p_.GridKey = hotkeys_.Key(Hotkey::Grid);
+  p_.UndoKey = hotkeys_.Key(Hotkey::Undo);
+  NameHotkeys();
+  return refused;
 }
 
-void TfStart::LendHotkeys(bool lent) {
-  if (lent == lent_) return;
-  lent_ = lent;
-  if (lent)
-    UnregisterHotkeys();
-  else
-    RegisterHotkeys();
-}
-
-bool TfStart::HotkeyHeldElsewhere(int id) const {
-  if (id == kGridHotkeyId) return gridTaken_;
-  if (id == kUndoHotkeyId) return undoTaken_;
-  return false;
-}
-
+// A held key's repeats press nothing.
 void TfStart::HotKeyPressed(std::int32_t Id) {
-  if (Id == kGridHotkeyId) ToggleGrid(true);
-  if (Id == kUndoHotkeyId) p_.Form1->PopUndo();
+  const std::optional<Hotkey> pressed = hotkeys_.Pressed(Id);
+  if (pressed == Hotkey::Grid) ToggleGrid(true);
+  if (pressed == Hotkey::Undo) p_.Form1->PopUndo();
 }
 
 // The toggle keeps no state of its own: other paths hide the overlay too.

@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "app/program.h"
+#include "settings/hotkeys.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
-
-inline constexpr int kGridHotkeyId = 701;  // Alt+W unless the user chose another
-inline constexpr int kUndoHotkeyId = 702;  // Ctrl+U unless the user chose another
 
 class TfStart : public tk::Form {
  public:
@@ -35,15 +33,13 @@ class TfStart : public tk::Form {
 
   void CreateHot();
   void HotKeyPressed(std::int32_t Id);
-  // Releases the hotkeys and registers these in their place, at once.
-  void ChangeHotkeys(std::uint32_t grid, std::uint32_t undo);
-  // While a hotkey field has the keyboard the program's own keys are
-  // released, so that typing them reaches the field; given back, they are
-  // registered again.
-  void LendHotkeys(bool lent);
-  // The key of this hotkey was held by another program when it was last
-  // registered.
-  bool HotkeyHeldElsewhere(int id) const;
+  // Puts these keys in force at once, each where the system lets it, and
+  // says which were refused; the keys in force are the program's GridKey and
+  // UndoKey, and the menu names them.
+  Refusals ApplyHotkeys(std::uint32_t grid, std::uint32_t undo);
+  // Lent to a hotkey field while it has the keyboard, given back after.
+  HotkeyRegistration& Hotkeys() { return hotkeys_; }
+  const HotkeyRegistration& Hotkeys() const { return hotkeys_; }
   // Shows the overlay when hidden, hides it when showing. With `replace` the
   // overlay comes up on the first monitor's work-area height at the virtual
   // screen's left edge.
@@ -61,12 +57,9 @@ class TfStart : public tk::Form {
   void TakeDesktop();
 
  private:
-  void RegisterHotkeys();
-  void UnregisterHotkeys();
+  void NameHotkeys();
   Program& p_;
-  bool gridTaken_ = false;
-  bool undoTaken_ = false;
-  bool lent_ = false;
+  HotkeyRegistration hotkeys_;
 };
 
 // Every message of the tray form's window passes through here first; a

@@ -234,13 +234,23 @@ std::vector<Monitor> Win32WindowManager::Monitors() {
   return monitors;
 }
 
+// MOD_NOREPEAT came with Windows 7; a system without it refuses the flag, so
+// a refusal is asked once more without it (a key held elsewhere is refused
+// again). Wine takes the flag and ignores it: the program ignores repeats
+// itself as well.
 bool Win32WindowManager::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                                         unsigned key) {
-  return ::RegisterHotKey(ToHwnd(window), id, modifiers, key) != FALSE;
+  if (::RegisterHotKey(ToHwnd(window), id, modifiers, key) != FALSE) return true;
+  return (modifiers & MOD_NOREPEAT) != 0 &&
+         ::RegisterHotKey(ToHwnd(window), id, modifiers & ~MOD_NOREPEAT, key) != FALSE;
 }
 
 void Win32WindowManager::UnregisterHotKey(WindowHandle window, int id) {
   ::UnregisterHotKey(ToHwnd(window), id);
+}
+
+bool Win32WindowManager::IsKeyDown(unsigned virtualKey) {
+  return (::GetAsyncKeyState(static_cast<int>(virtualKey)) & 0x8000) != 0;
 }
 
 void Win32WindowManager::ShellOpen(const std::string& target, int showCommand) {

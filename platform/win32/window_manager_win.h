@@ -51,6 +51,7 @@ class Win32WindowManager : public WindowManager {
 
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
   void UnregisterHotKey(WindowHandle window, int id) override;
+  bool IsKeyDown(unsigned virtualKey) override;
 
   void ShellOpen(const std::string& target, int showCommand) override;
   std::string ExecutablePath() override;

@@ -233,6 +233,33 @@ TEST_F(DialogKeyboard, SettingsThenHelpBothWorkAfterwards) {
   ConfirmSettings(s);
 }
 
+// True when `upper` lies above `lower` in the z-order.
+bool Above(HWND upper, HWND lower) {
+  for (HWND h = GetWindow(upper, GW_HWNDNEXT); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == lower) return true;
+  return false;
+}
+
+// The grid's hotkey twice with the settings dialog open, as the user checks
+// the grid behind it: the grid hides and shows again, behind the dialog,
+// which keeps the keyboard: the next key moves its focus.
+TEST_F(DialogKeyboard, TheGridHiddenAndShownUnderTheSettingsLeavesThemTheKeyboard) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  ASSERT_TRUE(App().OverlayShowing()) << "the settings dialog opened without the grid behind it";
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W did not hide the grid";
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W did not show the grid";
+  EXPECT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the grid showed again"));
+  EXPECT_TRUE(Above(s.window, App().Overlay())) << "the grid stands over the settings dialog";
+  Chord({VK_TAB});
+  EXPECT_TRUE(TakesKeys(s.window, s.gridKey, "the grid's hotkey field after Tab"));
+  Chord({VK_SHIFT, VK_TAB});
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the colour button after Shift+Tab"));
+  ConfirmSettings(s);
+}
+
 // A held key presses once: held on the About box's Ok, it closes the box,
 // and its repeats do not reach the settings dialog beneath, whose focus is
 // on the colour button.

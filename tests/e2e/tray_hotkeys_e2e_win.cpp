@@ -38,6 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"AltW", [](Tilemoory&) { Tilemoory::PressShowGrid(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class TrayMenuOverTheGrid : public SharedProgramTest {};
+
+// The tray menu opened over the shown grid stays open and in front while the
+// grid's tick (every 250 ms) gives the grid's field the focus, and its keys
+// choose: Down onto "Show Grid", Enter hides the grid.
+TEST_F(TrayMenuOverTheGrid, StaysInFrontAcrossTheGridsTicksAndTakesTheKeys) {
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing() && IsTopmost(App().Overlay()); }))
+      << "Alt+W did not show the grid on top";
+  ASSERT_TRUE(App().OpenMenu());
+  const HWND overlay = App().Overlay();
+  // Four of the grid's ticks, any of which would do it.
+  EXPECT_FALSE(WaitUntil([&] { return GetForegroundWindow() == overlay; }, Ms(1000)))
+      << "the grid's tick activated the grid under the menu";
+  EXPECT_NE(VisibleMenu(), nullptr) << "the menu closed under the grid's tick";
+  Chord({VK_DOWN});
+  Chord({VK_RETURN});
+  EXPECT_TRUE(WaitUntil([&] { return VisibleMenu() == nullptr && !App().OverlayShowing(); }))
+      << "Down and Enter on the menu did not hide the grid; in front:"
+      << Describe({GetForegroundWindow()});
+}
+
 TEST(HotkeyHeldElsewhere, StartUpCompletesAndTheMenuStillToggles) {
   CleanRegistry registry;
   HeldHotKey altW(1, MOD_ALT, 'W');

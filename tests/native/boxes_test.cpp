@@ -195,6 +195,33 @@ TEST_F(Boxes, AClosingModalFormHandsTheActivationToTheFormBelow) {
   EXPECT_FALSE(NotepadActivatedSince(mark)) << "another program was activated as the box closed";
 }
 
+// The settings dialog's close handler hides the overlay while the dialog
+// still stands, modal: the hide hands the keyboard to no other program then,
+// or notepad would come up over the dialog before it goes. Closed by OK and
+// by its close box.
+TEST_F(Boxes, NoOtherProgramIsActivatedWhileTheClosingSettingsDialogStands) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "close box");
+    Tfoptions& settings = *program.foptions;
+    std::vector<bool> dialogShownAtNotepad;
+    desktop.onActivate = [&](WindowHandle window) {
+      if (window == notepad) dialogShownAtNotepad.push_back(desktop.Find(settings.Handle())->visible);
+    };
+    Script({[&] {
+      ASSERT_TRUE(program.Form1->Showing());
+      if (ok)
+        settings.BitBtn1.DoClick();
+      else
+        settings.DoCloseBox();
+    }});
+    Menu().DoClick(kMenuSettings);
+    desktop.onActivate = nullptr;
+    EXPECT_FALSE(settings.Showing());
+    EXPECT_EQ(std::count(dialogShownAtNotepad.begin(), dialogShownAtNotepad.end(), true), 0)
+        << "notepad was activated over the dialog";
+  }
+}
+
 // The colour chooser disables the settings dialog; a box that opens and
 // closes meanwhile (the help box) leaves it so, or OK could be pressed
 // behind the chooser.

@@ -60,8 +60,9 @@ TEST_F(TrayTest, StartsHiddenWithTheIconAndBothHotkeysOnItsWindow) {
   EXPECT_EQ(tray().Top(), -5000);
   EXPECT_FALSE(overlay().Visible());
   EXPECT_TRUE(widgets.trayVisible);
-  EXPECT_TRUE(Called(desktop.calls, "RegisterHotKey 701 1 87")) << "Alt+W";
-  EXPECT_TRUE(Called(desktop.calls, "RegisterHotKey 702 2 85")) << "Ctrl+U";
+  // MOD_NOREPEAT (0x4000) with each: a held key acts once.
+  EXPECT_TRUE(Called(desktop.calls, "RegisterHotKey 701 16385 87")) << "Alt+W";
+  EXPECT_TRUE(Called(desktop.calls, "RegisterHotKey 702 16386 85")) << "Ctrl+U";
   EXPECT_EQ(desktop.hotkeys[701], tray().Handle());
   EXPECT_EQ(desktop.hotkeys[702], tray().Handle());
 }

@@ -218,17 +218,23 @@ TEST(WindowManagerWin, TheMonitorListStartsWithThePrimaryWhateverTheSystemsOrder
   }
 }
 
+// Asked with or without MOD_NOREPEAT, a key is the same key: held once, it
+// is refused to the other.
 TEST(WindowManagerWin, AHotkeyHeldElsewhereCannotBeRegistered) {
   UniqueWindow window = MakeWindow("Tilemoory hotkey test");
   ASSERT_TRUE(window);
   Win32WindowManager wm;
   const WindowHandle h = Handle(window);
   const unsigned modifiers = kModAlt | kModControl;
-  ASSERT_TRUE(wm.RegisterHotKey(h, 901, modifiers, VK_F9));
-  EXPECT_FALSE(wm.RegisterHotKey(h, 902, modifiers, VK_F9));
-  wm.UnregisterHotKey(h, 901);
-  EXPECT_TRUE(wm.RegisterHotKey(h, 902, modifiers, VK_F9));
-  wm.UnregisterHotKey(h, 902);
+  for (const auto& [first, second] : {std::pair{modifiers, modifiers}, std::pair{modifiers | kModNoRepeat, modifiers},
+                                      std::pair{modifiers, modifiers | kModNoRepeat}}) {
+    SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+    ASSERT_TRUE(wm.RegisterHotKey(h, 901, first, VK_F9));
+    EXPECT_FALSE(wm.RegisterHotKey(h, 902, second, VK_F9));
+    wm.UnregisterHotKey(h, 901);
+    EXPECT_TRUE(wm.RegisterHotKey(h, 902, second, VK_F9));
+    wm.UnregisterHotKey(h, 902);
+  }
 }
 
 TEST(WindowManagerWin, ExecutablePathNamesThisProgram) {

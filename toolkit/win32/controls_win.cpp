@@ -330,8 +330,9 @@ class HotKeyWindow final : public ControlWindow {
   HotKeyWindow(Win32WidgetSet& widgets, FormWindow& form, tk::Control& control)
       : ControlWindow(widgets, form, control) {
     MakeSystem(HOTKEY_CLASSA, WS_TABSTOP, WS_EX_CLIENTEDGE);
-    // A key alone would hold it for every program: the field adds Ctrl+Alt.
-    SendMessageA(Hwnd(), HKM_SETRULES, HKCOMB_NONE, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+    // A key alone or with Shift alone would hold it for every program: the
+    // field puts Ctrl+Alt in their place, as the portable field does.
+    SendMessageA(Hwnd(), HKM_SETRULES, HKCOMB_NONE | HKCOMB_S, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
   }
 
   void SetHotKey(unsigned value) override { SendMessageA(Hwnd(), HKM_SETHOTKEY, value, 0); }
