@@ -5,13 +5,16 @@
 #include "overlay/key_highlight.h"
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
+#include "settings/settings_store.h"
 #include "settings/uoptions.h"
 #include "tray/uStart.h"
 
 namespace tmy {
 
 Program::Program(tk::WidgetSet& w, WindowManager& m, RegistryApi& r)
-    : widgets(w), wm(m), registry(r), Application(w) {}
+    : widgets(w), wm(m), registry(r), Application(w) {
+  SetDefaultSettings(*this);
+}
 
 Program::~Program() = default;
 
@@ -37,6 +40,12 @@ void Program::Start() {
   Splash->Close();
   Application.Release(*Splash);
   Splash = nullptr;
+}
+
+void Program::TakeDesktop(DesktopLayout now) {
+  Desktop = std::move(now);
+  DesktopChanged = false;
+  MonitorsDiffer = Desktop.HeightsDiffer();
 }
 
 void Program::Run() { Application.Run(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "overlay/desktop_layout.h"
+#include "overlay/grid_geometry.h"
 #include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "settings/hotkeys.h"
@@ -25,17 +26,6 @@ class Tfoptions;
 class TfakeOkno;
 class TAbout;
 class TKeyHighlight;
-
-// One record of the cell table; every field a double, as the grid computes them.
-struct CellRecord {
-  double ColIndex = 0;
-  double RowIndex = 0;
-  double LeftEdge = 0;    // rounded
-  double TopEdge = 0;     // not rounded
-  double RightEdge = 0;   // not rounded
-  double BottomEdge = 0;  // not rounded
-  double RowTop = 0;      // record k < GridRows: the top edge of row k
-};
 
 inline constexpr int kCellTableSize = 2551;
 inline constexpr int kUndoCapacity = 1000;
@@ -56,15 +46,16 @@ struct Program {
   WindowManager& wm;
   RegistryApi& registry;
 
-  // Settings.
-  Colour GridColor = 0xFFFFFF;
+  // Settings, at their defaults from the store's table (settings/settings_store.h)
+  // until the load.
+  Colour GridColor = 0;
   Colour GridBackColor = 0;
-  std::int32_t GridCount = 12;
-  std::int32_t GridTransparency = 200;
-  bool LoadAtStart = true;
+  std::int32_t GridCount = 0;
+  std::int32_t GridTransparency = 0;
+  bool LoadAtStart = false;
   // The global hotkeys, read when the tray form registers them.
-  std::uint32_t GridKey = kDefaultGridKey;
-  std::uint32_t UndoKey = kDefaultUndoKey;
+  std::uint32_t GridKey = 0;
+  std::uint32_t UndoKey = 0;
 
   // The grid.
   std::vector<CellRecord> CellTable;  // sized once, when the overlay is created
@@ -72,6 +63,8 @@ struct Program {
   std::int32_t GridRows = 0;
   std::int32_t CellCount = 0;
   std::unique_ptr<tk::Bitmap> GridBitmap;
+  // The cells the table and the picture were made for, in the picture's pixels.
+  GridGeometry Grid;
 
   // The placement's cells: the press's or the anchor, and the pointer's or
   // the far corner.
@@ -92,6 +85,11 @@ struct Program {
   bool DesktopChanged = false;
   // The desktop the overlay, its grid and GridCount were made for.
   DesktopLayout Desktop;
+  // The desktop taken: `Desktop` and the warning it gives, no change
+  // pending. The monitor list is read (DesktopLayout::Read) where it is
+  // asked anew: the load, and a showing of the grid or of the dialog
+  // (TfStart::AskDesktop); everything else asks `Desktop`.
+  void TakeDesktop(DesktopLayout now);
 
   // The forms; the application owns them.
   TSplash* Splash = nullptr;

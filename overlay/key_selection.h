@@ -6,13 +6,9 @@
 
 #include <functional>
 
-namespace tmy {
+#include "overlay/grid_geometry.h"
 
-struct GridCell {
-  int col = 0;
-  int row = 0;
-  friend bool operator==(const GridCell&, const GridCell&) = default;
-};
+namespace tmy {
 
 class KeySelection {
  public:

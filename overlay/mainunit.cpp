@@ -1,32 +1,14 @@
 #include "overlay/mainunit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "overlay/key_highlight.h"
 #include "overlay/ufakeokno.h"
+#include "settings/settings_store.h"
 #include "tray/uStart.h"
 
 namespace tmy {
-namespace {
-
-constexpr const char* kSettingsKey = "Software\\Tilemoor";
-
-// The highest "GridV" the settings dialog can produce; a stored value above
-// it, or one that gives no rows, is brought into 1..40.
-constexpr int kMaxStoredColumns = 40;
-
-// Every pixel coordinate is the nearest integer, halves to the even
-// neighbour (341.5 gives 342, 1024.5 gives 1024). A value no int can hold
-// is an error, which the placement step's guards catch.
-int Round(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw std::range_error("coordinate out of range");
-  return static_cast<int>(r);
-}
-
-}  // namespace
 
 TForm1::TForm1(tk::Application& app, Program& program)
     : tk::Form(app, "Tile Moor", tk::BorderStyle::None),
@@ -39,6 +21,10 @@ TForm1::TForm1(tk::Application& app, Program& program)
       placement_(program.wm),
       resultCheck_(program, *this) {
   colour = 0x3A3A3A;
+  // In the topmost band from its showing on, so that a dialog shown over it
+  // stands in front of it; the tracking tick puts it back there should
+  // another program take it out.
+  stayOnTop = true;
   SetAlphaBlend(true, 8);
   Edit1.SetBounds(144, 148, 80, 23);
   Edit1.SetText("Edit1");
@@ -93,73 +79,30 @@ void TForm1::RisiMrezo() {
   bmp.SetSize(Tabla.Width(), Tabla.Height());
 
   // A grid larger than the table holds makes the table grow.
-  p_.GridColumns = p_.Desktop.Columns(p_.GridCount);
-  p_.GridRows = p_.Desktop.Rows(p_.GridCount);
-  const auto needed = static_cast<std::size_t>(p_.GridColumns) * p_.GridRows;
-  if (p_.CellTable.size() < needed) p_.CellTable.resize(needed);
-
-  const double cellWidth = static_cast<double>(bmp.Width()) / p_.GridColumns;
-  const double cellHeight = static_cast<double>(bmp.Height()) / p_.GridRows;
-  p_.CellCount = 0;
-  double x = 0.0;
-  double y = 0.0;
+  const GridGeometry grid({0, 0, bmp.Width(), bmp.Height()}, p_.Desktop.Columns(p_.GridCount),
+                          p_.Desktop.Rows(p_.GridCount));
+  p_.Grid = grid;
+  p_.GridColumns = grid.Columns();
+  p_.GridRows = grid.Rows();
+  grid.Fill(p_.CellTable);
+  p_.CellCount = grid.CellCount();
 
   bmp.SetPen(0x1F1F1F, 1);
   bmp.SetBrush(p_.GridBackColor);
   bmp.Rectangle(0, 0, bmp.Width(), Height());
   bmp.SetPen(p_.GridColor, 1);
-
-  // x and y are running sums, so a cell's right edge is exactly the double
-  // its neighbour starts at.
-  for (int r = 0; r < p_.GridRows; ++r) {
-    for (int c = 0; c < p_.GridColumns; ++c) {
-      bmp.RoundRect(Round(x), Round(y), Round(x + cellWidth), Round(y + cellHeight), 10, 10);
-      CellRecord& rec = p_.CellTable[static_cast<std::size_t>(p_.CellCount)];
-      rec.ColIndex = c;
-      rec.RowIndex = r;
-      rec.LeftEdge = Round(x);
-      rec.TopEdge = y;
-      rec.RightEdge = x + cellWidth;
-      rec.BottomEdge = y + cellHeight;
-      x += cellWidth;
-      ++p_.CellCount;
-    }
-    p_.CellTable[static_cast<std::size_t>(r)].RowTop = y;
-    x = 0.0;
-    y += cellHeight;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(p_.CellCount); ++i) {
+    const Rect cell = GridGeometry::Drawn(p_.CellTable[i]);
+    bmp.RoundRect(cell.left, cell.top, cell.right, cell.bottom, 10, 10);
   }
   nalozislike();
 }
 
 void TForm1::nalozislike() { Tabla.SetPicture(*p_.GridBitmap); }
 
-// A pointer on a cell's edge or outside the grid (a drag goes on past the
-// overlay's border) matches no cell; it then takes the last column whose
-// left edge it has reached, or column 0 left of the grid, so a drag past the
-// edge selects up to the edge cell and every result indexes the table.
-int TForm1::GetCellX(int X, int) const {
-  int match = -1;
-  int reached = 0;
-  for (int i = 0; i < p_.CellCount; ++i) {
-    const CellRecord& rec = p_.CellTable[static_cast<std::size_t>(i)];
-    const int col = static_cast<int>(rec.ColIndex);
-    if (Round(rec.LeftEdge) < X && X < Round(rec.RightEdge)) match = col;
-    if (Round(rec.LeftEdge) <= X) reached = std::max(reached, col);
-  }
-  return match >= 0 ? match : reached;
-}
+int TForm1::GetCellX(int X, int) const { return p_.Grid.ColumnAt(p_.CellTable, X); }
 
-int TForm1::GetCelly(int, int Y) const {
-  int match = -1;
-  int reached = 0;
-  for (int i = 0; i < p_.CellCount; ++i) {
-    const CellRecord& rec = p_.CellTable[static_cast<std::size_t>(i)];
-    const int row = static_cast<int>(rec.RowIndex);
-    if (Round(rec.TopEdge) < Y && Y < Round(rec.BottomEdge)) match = row;
-    if (Round(rec.TopEdge) <= Y) reached = std::max(reached, row);
-  }
-  return match >= 0 ? match : reached;
-}
+int TForm1::GetCelly(int, int Y) const { return p_.Grid.RowAt(p_.CellTable, Y); }
 
 // ---- The drag --------------------------------------------------------------
 
@@ -218,28 +161,16 @@ void TForm1::EndPlacement() {
   SyncPlacementTick();
 }
 
-// The block of cells spanned by two corner cells, in either order. A column
-// is the picture's width over the columns, a row its height over the rows;
-// the edges come from the table as it is now, so a block it no longer holds
-// is an error.
+// The cells of the picture as drawn, not of the desktop now: the system
+// reports a new desktop a moment before its message comes, and a move in
+// between still lands on the cells drawn. Cell edges are overlay
+// coordinates; the overlay starts at the virtual screen's left edge, left of
+// 0 when a monitor is there.
 Rect TForm1::CellsRect(GridCell from, GridCell to) {
-  const int leftCol = std::min(from.col, to.col), rightCol = std::max(from.col, to.col);
-  const int topRow = std::min(from.row, to.row), bottomRow = std::max(from.row, to.row);
-  if (p_.GridColumns <= 0 || p_.GridRows <= 0 || !p_.GridBitmap) throw std::logic_error("no grid");
-  if (leftCol < 0 || rightCol >= p_.GridColumns || topRow < 0 || bottomRow >= p_.GridRows)
-    throw std::out_of_range("selection outside the grid");
-  // The width of the picture the cells were drawn for, not the desktop's
-  // now: the system reports a new desktop a moment before its message
-  // comes, and a move in between still lands on the cells drawn.
-  const double columnWidth = static_cast<double>(p_.GridBitmap->Width()) / p_.GridColumns;
-  const double rowHeight = static_cast<double>(p_.GridBitmap->Height()) / p_.GridRows;
-  const double w = (rightCol - leftCol) * columnWidth + columnWidth;
-  const double h = (bottomRow - topRow) * rowHeight + rowHeight;
-  // Cell edges are overlay coordinates; the overlay starts at the virtual
-  // screen's left edge, left of 0 when a monitor is there.
-  const int left = Round(p_.CellTable[static_cast<std::size_t>(leftCol)].LeftEdge) + Left();
-  const int top = Round(p_.CellTable[static_cast<std::size_t>(topRow)].RowTop);
-  return {left, top, left + Round(w), top + Round(h)};
+  Rect r = p_.Grid.Block(from, to);
+  r.left += Left();
+  r.right += Left();
+  return r;
 }
 
 void TForm1::PlaceFrame(const Rect& r) {
@@ -290,7 +221,8 @@ void TForm1::FormShow() {
 
 void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()); }
 
-// One box at a time; after it the overlay is in front again to take the drag.
+// One box at a time; after it the overlay, its owner, is in front again to
+// take the drag.
 void TForm1::WarnMonitorsDiffer() {
   warning_.Run([this] { return Showing(); },
                [this] {
@@ -300,7 +232,6 @@ void TForm1::WarnMonitorsDiffer() {
                      "Primary and secondary monitors screen resolutions are different.\r\r"
                      "Different screens resolutions can produce errors.",
                      "", tk::kMbIconWarning | tk::kMbOk, this);
-                 if (Showing()) BringToFront();
                });
 }
 
@@ -471,31 +402,13 @@ void TForm1::Timer1Timer() {
   if (Showing()) SetActiveControl(Edit1);
 }
 
+// The step decides; closing the overlay and taking the target are the
+// form's, in that order, so the close handler still sees the old target.
 void TForm1::Timer3() {
   WindowManager& wm = p_.wm;
-  bool blocked = false;
-
-  for (const char* title : BlockedTitles)
-    if (wm.FindWindowByTitle(title) == wm.GetForegroundWindow()) blocked = true;
-
-  WindowHandle candidate = wm.GetForegroundWindow();
-  if (wm.GetWindowText(candidate).empty()) candidate = p_.TargetWindow;
-
-  const std::string title = wm.GetWindowText(candidate);
-  if (title.empty()) blocked = true;
-  if (GetTargetTitle() == "Tilemoor") blocked = true;
-  if (candidate == p_.fStart->Handle()) blocked = true;
-  if (candidate == Handle()) blocked = true;
-  // No window of this process is ever the target: the settings dialog and
-  // the About box carry titles no table entry names.
-  if (candidate != 0 && wm.WindowProcessId(candidate) == wm.CurrentProcessId()) blocked = true;
-
-  if (title == "Tilemoor") candidate = p_.TargetWindow;
-
-  if (!blocked && candidate != 0) {
-    if (IsScreenSaverRunning()) Close();
-    p_.TargetWindow = candidate;
-  }
+  const TrackStep step = TrackTarget(wm, p_.TargetWindow, p_.fStart->Handle(), Handle());
+  if (step.closeOverlay) Close();
+  p_.TargetWindow = step.target;
 
   if (Visible() && wm.IsWindowVisible(Handle()) && !IsTopMostWindow(Handle()))
     wm.SetTopmost(Handle());
@@ -543,60 +456,11 @@ void TForm1::PopUndo() {
 
 // The grid count is made for the monitors attached now.
 void TForm1::LoadSettings() {
-  p_.Desktop = DesktopLayout::Read(p_.wm);
-  p_.GridColor = 0xFFFFFF;
-  p_.GridBackColor = 0;
-  p_.GridCount = p_.Desktop.GridCount(12);
-  p_.GridTransparency = 200;
-  p_.LoadAtStart = true;
-
-  Registry reg(p_.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (reg.KeyExists(kSettingsKey)) {
-    reg.OpenKey(kSettingsKey, true);
-    // A value of another type or size is taken as missing: start-up must
-    // never stop on what the registry holds.
-    auto read = [&reg](const char* name, auto&& apply) {
-      if (!reg.ValueExists(name)) return;
-      try {
-        apply(reg.ReadInteger(name));
-      } catch (const RegistryError&) {
-      }
-    };
-    read("Gridcolor", [&](std::int32_t v) { p_.GridColor = v & 0xFFFFFF; });
-    read("GridV", [&](std::int32_t v) {
-      p_.GridCount = p_.Desktop.GridCount(std::clamp(v, 1, kMaxStoredColumns));
-    });
-    read("GridT", [&](std::int32_t v) { p_.GridTransparency = std::clamp(v, 0, 255); });
-    read("GridL", [&](std::int32_t v) { p_.LoadAtStart = v != 0; });
-  }
-  reg.CloseKey();
-
+  p_.TakeDesktop(DesktopLayout::Read(p_.wm));
+  LoadStoredSettings(p_, SettingGroup::Others);
   SetAlphaBlend(true, 255 - p_.GridTransparency);
 }
 
-void LoadHotkeys(Program& program) {
-  program.GridKey = kDefaultGridKey;
-  program.UndoKey = kDefaultUndoKey;
-  Registry reg(program.registry, kKeyRead | kKeyWow64_64Key);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.KeyExists(kSettingsKey) || !reg.OpenKey(kSettingsKey, false)) return;
-  program.GridKey = ReadHotkey(reg, kGridKeyValueName, kDefaultGridKey);
-  program.UndoKey = ReadHotkey(reg, kUndoKeyValueName, kDefaultUndoKey);
-}
-
-void TForm1::SaveSettings() {
-  const std::int32_t v = p_.Desktop.PerMonitor(p_.GridCount);
-  Registry reg(p_.registry, kKeyWrite64);
-  reg.SetRootKey(kHkeyCurrentUser);
-  if (!reg.OpenKey(kSettingsKey, true)) return;
-  reg.WriteInteger("Gridcolor", p_.GridColor);
-  reg.WriteInteger("GridV", v);
-  reg.WriteInteger("GridT", p_.GridTransparency);
-  reg.WriteBool("GridL", p_.LoadAtStart);
-  reg.WriteInteger(kGridKeyValueName, static_cast<std::int32_t>(p_.GridKey));
-  reg.WriteInteger(kUndoKeyValueName, static_cast<std::int32_t>(p_.UndoKey));
-  reg.CloseKey();
-}
+void TForm1::SaveSettings() { SaveStoredSettings(p_); }
 
 }  // namespace tmy

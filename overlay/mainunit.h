@@ -1,5 +1,5 @@
 // The grid overlay: the form, its grid picture and cell table, the drag that
-// places the target window, the target tracker, the undo history, and the
+// places the target window, the tracking tick, the undo history, and the
 // load and save of the settings.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "overlay/monitor_warning.h"
 #include "overlay/placement.h"
 #include "overlay/placement_check.h"
+#include "overlay/target_tracker.h"
 #include "toolkit/controls.h"
 
 namespace tmy {
@@ -124,14 +125,5 @@ class TForm1 : public tk::Form {
   Placement placement_;
   PlacementCheck resultCheck_;
 };
-
-// Reads the two hotkeys from the settings key into the program's variables;
-// the tray form does so before it registers them, before the overlay loads
-// the rest. A missing or unusable value leaves the default.
-void LoadHotkeys(Program& program);
-
-// The window titles the tracker never takes as its target, in the order tested.
-inline const char* const BlockedTitles[5] = {"Program Manager", "apptitle", "Tilemoor",
-                                             "Start menu", ""};
 
 }  // namespace tmy

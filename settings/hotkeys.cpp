@@ -105,15 +105,6 @@ std::string HotkeyName(std::uint32_t value) {
   return name + KeyName(HotkeyKey(value));
 }
 
-std::uint32_t ReadHotkey(Registry& reg, const char* name, std::uint32_t fallback) {
-  if (!reg.ValueExists(name)) return fallback;
-  try {
-    return UsableOr(static_cast<std::uint32_t>(reg.ReadInteger(name)), fallback);
-  } catch (const RegistryError&) {
-    return fallback;
-  }
-}
-
 namespace {
 
 // Their spares are the ids plus ten, free for no other use.

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry.h"
 #include "platform/window_manager.h"
 #include "toolkit/controls.h"
 
@@ -39,9 +38,6 @@ unsigned HotkeyModifiers(std::uint32_t value);
 // shows them, then the key's name on a US keyboard.
 std::string HotkeyName(std::uint32_t value);
 
-// Reads the stored value from the open settings key: missing, of another
-// type or not usable, it is the fallback.
-std::uint32_t ReadHotkey(Registry& reg, const char* name, std::uint32_t fallback);
 
 // The two hotkeys, as an index into what the registration holds.
 enum class Hotkey { Grid = 0, Undo = 1 };

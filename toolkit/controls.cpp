@@ -4,6 +4,8 @@
 #include <cctype>
 #include <exception>
 
+#include "toolkit/window_order.h"
+
 namespace tmy::tk {
 
 Bitmap::Bitmap(WidgetSet& widgets) : peer_(widgets.CreateBitmap()) {}
@@ -315,7 +317,7 @@ int Form::ShowModal() {
   const int result = modalResult_;
   DoClose();
   std::erase(app_.modalStack_, this);
-  app_.RaiseModal();
+  app_.FrontAfterClose(nullptr);
   return result;
 }
 
@@ -536,8 +538,17 @@ void Application::EnableForms(const std::vector<Form*>& forms) {
     if (std::find(screen_.begin(), screen_.end(), form) != screen_.end()) form->SetEnabled(true);
 }
 
-void Application::RaiseModal() {
-  if (Form* modal = ModalForm(); modal != nullptr && modal->Showing()) modal->BringToFront();
+// The system gives the activation back to a box's owner itself; in front
+// again, it stands above the windows the box's time let pass it (the
+// tracker's topmost step, another program's).
+void Application::FrontAfterClose(Form* boxOwner) {
+  if (Form* modal = ModalForm(); modal != nullptr && modal->Showing()) {
+    modal->BringToFront();
+    return;
+  }
+  if (boxOwner == nullptr || std::find(screen_.begin(), screen_.end(), boxOwner) == screen_.end())
+    return;
+  if (WindowOrder::Of(*this).MayActivate(*boxOwner)) boxOwner->BringToFront();
 }
 
 void Application::SetTitle(const std::string& title) {
@@ -651,15 +662,18 @@ Result Application::RunSystemBox(Form* owner, Result closed, Open open) {
     if (--owner->systemBoxes_ == 0 && !owner->enabled_) owner->peer_->SetEnabled(false);
   };
   Result result = closed;
+  ++openBoxes_;
   try {
     result = open(owner);
   } catch (...) {
+    --openBoxes_;
     release();
     throw;
   }
+  --openBoxes_;
   release();
   EnableForms(disabled);
-  RaiseModal();
+  FrontAfterClose(owner);
   return result;
 }
 

@@ -308,9 +308,10 @@ class Form {
   void SetWindowState(WindowState state);
   void SetShowInTaskbar(bool show);
 
+  // From Show until Hide: one state, which the program's forms know by two
+  // names, the Visible property and the Showing state.
   bool Visible() const { return visible_; }
-  // The window is on screen: set from Show until Hide.
-  bool Showing() const { return visible_; }
+  bool Showing() const { return Visible(); }
   void Show();
   void Hide();
   // Asks OnCloseQuery, then runs OnClose and hides the form; closing the
@@ -560,6 +561,7 @@ class Application {
 
  private:
   friend class Form;
+  friend class WindowOrder;
   void Loaded(Form& form);
   void DestroyReleasedForms();
   void DesktopChanged();
@@ -569,9 +571,9 @@ class Application {
   std::vector<Form*> DisableForms(const Form* except);
   // Enables those of the forms that still exist.
   void EnableForms(const std::vector<Form*>& forms);
-  // After a modal box or form closes, the modal form under it takes the
-  // front again.
-  void RaiseModal();
+  // After a modal form or a box closes, the form the window order gives the
+  // input takes the front: the modal form under it, else the box's owner.
+  void FrontAfterClose(Form* boxOwner);
   // Runs a box of the system's as MessageBox describes; `open` gets its owner.
   template <class Result, class Open>
   Result RunSystemBox(Form* owner, Result closed, Open open);
@@ -583,6 +585,8 @@ class Application {
   std::vector<Form*> screen_;
   std::vector<Form*> released_;
   std::vector<Form*> modalStack_;
+  // Boxes of the system's open now, nested ones included.
+  int openBoxes_ = 0;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
   // OnDesktopChange is queued and not yet raised.

@@ -6,6 +6,7 @@
 #include "overlay/mainunit.h"
 #include "overlay/ufakeokno.h"
 #include "settings/hotkeys.h"
+#include "settings/settings_store.h"
 #include "settings/uoptions.h"
 
 namespace tmy {
@@ -44,9 +45,6 @@ TfStart::TfStart(tk::Application& app, Program& program)
 void TfStart::FormCreate() {
   CreateHot();
 
-  // Computed anew whenever the overlay takes a changed desktop.
-  p_.MonitorsDiffer = DesktopLayout::Read(p_.wm).HeightsDiffer();
-
   SetTop(forms::tray::kTop);
   Hide();
 }
@@ -81,12 +79,8 @@ void TfStart::MenuItem5Click() {
   // After the figures, whose change lets messages through: a change of the
   // desktop told meanwhile is taken before the overlay shows. The dialog's
   // activation shows the figures of the desktop taken.
-  if (p_.DesktopChanged) TakeDesktop();
+  AskDesktop();
   p_.Form1->Show();
-  // The tracker raises a shown overlay that is not yet topmost above every
-  // window, which would bury the dialog under it. Made topmost now, before
-  // the dialog shows, the overlay stays behind it.
-  p_.wm.SetTopmost(p_.Form1->Handle());
   dialog.ShowModal();
 }
 
@@ -144,7 +138,7 @@ void TfStart::ToggleGrid(bool replace) {
     overlay.Hide();
     return;
   }
-  if (p_.DesktopChanged) TakeDesktop();
+  AskDesktop();
   if (!replace) {
     overlay.Show();
     return;
@@ -152,7 +146,7 @@ void TfStart::ToggleGrid(bool replace) {
   // The new height rebuilds the grid before the overlay shows; the width is
   // the virtual desktop's (taken at creation or from a changed desktop), so
   // the left edge is the virtual screen's.
-  const Rect bounds = DesktopLayout::Read(p_.wm).OverlayBounds();
+  const Rect bounds = p_.Desktop.OverlayBounds();
   overlay.SetHeight(bounds.Height());
   overlay.Show();
   overlay.SetTop(bounds.top);
@@ -166,7 +160,7 @@ void TfStart::DesktopChange() {
   // A change can come while start-up still creates the forms; the overlay
   // then takes the desktop when it is first shown.
   if (p_.foptions != nullptr && p_.foptions->Showing() && p_.Form1 != nullptr) {
-    TakeDesktop();
+    AskDesktop();
     return;
   }
   if (p_.Form1 == nullptr || !p_.Form1->Showing()) return;
@@ -176,19 +170,21 @@ void TfStart::DesktopChange() {
   ToggleGrid(true);
 }
 
-void TfStart::TakeDesktop() {
-  p_.DesktopChanged = false;
-  const DesktopLayout now = DesktopLayout::Read(p_.wm);
+void TfStart::AskDesktop() {
+  DesktopLayout now = DesktopLayout::Read(p_.wm);
+  if (p_.DesktopChanged || now != p_.Desktop) TakeDesktop(std::move(now));
+}
+
+void TfStart::TakeDesktop(DesktopLayout now) {
   p_.GridCount = now.CarriedGridCount(p_.GridCount, p_.Desktop);
-  p_.Desktop = now;
-  p_.MonitorsDiffer = now.HeightsDiffer();
+  p_.TakeDesktop(std::move(now));
 
   TForm1& overlay = *p_.Form1;
   // One rebuild: the size can stay while the number of monitors, and with
   // it the grid count, changes all the same; an open settings dialog moves
   // its count to the new one.
   const TForm1::RebuildBatch oneRebuild(overlay);
-  const Rect bounds = now.OverlayBounds();
+  const Rect bounds = p_.Desktop.OverlayBounds();
   overlay.SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
   overlay.RisiMrezo();
   if (p_.foptions != nullptr && p_.foptions->Showing()) p_.foptions->ShowGridCount();

@@ -51,10 +51,14 @@ class TfStart : public tk::Form {
   // dialog open, the desktop is taken at once, so the dialog shows its
   // figures.
   void DesktopChange();
-  // Covers the desktop as it is now: the overlay takes the layout's bounds,
-  // the grid is rebuilt once, MonitorsDiffer is computed anew, the grid count
+  // Where the monitors are asked anew (a showing of the grid or of the
+  // dialog): a change the system has told, or one its monitor list shows
+  // before the message comes, is taken; else the desktop taken stands.
+  void AskDesktop();
+  // Covers the desktop `now`: the overlay takes the layout's bounds, the
+  // grid is rebuilt once, MonitorsDiffer is computed anew, the grid count
   // follows the number of monitors, and an open settings dialog shows it.
-  void TakeDesktop();
+  void TakeDesktop(DesktopLayout now);
 
  private:
   void NameHotkeys();

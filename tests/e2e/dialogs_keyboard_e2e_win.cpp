@@ -260,6 +260,37 @@ TEST_F(DialogKeyboard, TheGridHiddenAndShownUnderTheSettingsLeavesThemTheKeyboar
   ConfirmSettings(s);
 }
 
+// The same with the colour chooser open over the dialog: the chooser stays in
+// front of both and keeps the keyboard, and the dialog stays over the grid.
+TEST_F(DialogKeyboard, TheGridHiddenAndShownUnderTheColourChooserLeavesItInFront) {
+  SettingsBox s;
+  ASSERT_TRUE(OpenSettings(s));
+  Chord({VK_SPACE});
+  const HWND chooser = FindSystemBox(App());
+  ASSERT_NE(chooser, nullptr) << "Space on the colour button opened no chooser";
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == chooser; }));
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W did not hide the grid";
+  Tilemoory::PressShowGrid();
+  ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W did not show the grid";
+  const HWND overlay = App().Overlay();
+  // Watched across the grid's ticks (every 250 ms), which keep it topmost.
+  std::string wrong;
+  WaitUntil(
+      [&] {
+        if (!Above(chooser, s.window)) wrong = "the chooser fell behind the settings dialog";
+        else if (!Above(s.window, overlay)) wrong = "the grid came over the settings dialog";
+        else if (GetForegroundWindow() != chooser) wrong = "the chooser lost the front";
+        return !wrong.empty();
+      },
+      Ms(1500));
+  EXPECT_EQ(wrong, "") << "in front:" << Describe({GetForegroundWindow()});
+  Chord({VK_ESCAPE});
+  ASSERT_TRUE(Gone(chooser)) << "Esc did not close the chooser";
+  ASSERT_TRUE(TakesKeys(s.window, s.colour, "the settings dialog once the chooser closed"));
+  ConfirmSettings(s);
+}
+
 // A held key presses once: held on the About box's Ok, it closes the box,
 // and its repeats do not reach the settings dialog beneath, whose focus is
 // on the colour button.

@@ -6,6 +6,7 @@
 
 #include "fixture.h"
 #include "overlay/mainunit.h"
+#include "settings/settings_store.h"
 
 namespace tmy::testing {
 namespace {
@@ -140,6 +141,44 @@ TEST_F(SettingsSave, UnwritableKeyWritesNothingAndAFailedWriteIsAnError) {
   registry.failWrites = true;
   EXPECT_THROW(program.Form1->SaveSettings(), RegistryError);
   EXPECT_EQ(registry.openKeys(), 0);
+}
+
+// A value the row's bound keeps and that is not its default.
+std::int32_t OtherThanDefault(const StoredSetting& s) {
+  switch (s.bound) {
+    case Bound::Range: return s.low != s.defaultValue ? s.low : s.high;
+    case Bound::Colour: return s.defaultValue ^ 0x010203;
+    case Bound::Hotkey:
+      return static_cast<std::int32_t>(((tk::kHotkeyfControl | tk::kHotkeyfShift) << 8) | 'Q');
+    case Bound::Any: break;
+  }
+  return s.defaultValue == 0 ? 1 : 0;
+}
+
+// Every row of the table, on two monitors: a value it keeps comes back
+// from a load and a save unchanged; one of another type is its default.
+TEST(SettingsTable, EveryStoredRowRoundTripsAndFallsBackAlone) {
+  for (const StoredSetting& s : StoredSettings()) {
+    if (s.name == nullptr) continue;
+    SCOPED_TRACE(s.name);
+    SimProgram sp;
+    sp.SetMonitorCount(2);
+    const std::int32_t v = OtherThanDefault(s);
+    sp.registry.PutDword(kKey, s.name, static_cast<std::uint32_t>(v));
+    Program& p = sp.Start();
+    p.Form1->SaveSettings();
+    const sim::SimValue* saved = sp.registry.Get(kKey, s.name);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->data, Dword(static_cast<std::uint32_t>(v)).data);
+
+    SimProgram wrong;
+    wrong.SetMonitorCount(2);
+    wrong.registry.Put(kKey, s.name, {kRegSz, {'1', 0}});
+    wrong.Start().Form1->SaveSettings();
+    saved = wrong.registry.Get(kKey, s.name);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->data, Dword(static_cast<std::uint32_t>(s.defaultValue)).data);
+  }
 }
 
 }  // namespace

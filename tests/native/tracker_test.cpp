@@ -175,5 +175,45 @@ TEST(TrackerReentry, QueuedHandlersSeeTheNewTarget) {
   EXPECT_EQ(seen, notepad);
 }
 
+// The step alone, on a desktop with no program: the same rules from the
+// window manager's state and the target so far.
+struct StepCase {
+  std::string name;
+  std::string foreground;  // its title; "-" for no foreground window
+  bool ownProcess, screenSaver;
+  bool takesIt, closes;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class TrackStepAlone : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(TrackStepAlone, DecidesFromTheDesktopAlone) {
+  const StepCase& c = GetParam();
+  sim::SimDesktop desktop;
+  const auto target = desktop.AddWindow("Untitled - Notepad", kAnywhere);
+  const auto mainForm = desktop.AddWindow("main", kAnywhere, sim::SimDesktop::kOwnPid);
+  const auto overlay = desktop.AddWindow("Tile Moor", kAnywhere, sim::SimDesktop::kOwnPid);
+  WindowHandle front = 0;
+  if (c.foreground != "-")
+    front = desktop.AddWindow(c.foreground, kAnywhere,
+                              c.ownProcess ? sim::SimDesktop::kOwnPid : sim::SimDesktop::kOtherPid);
+  desktop.Activate(front);
+  desktop.SetScreenSaver(c.screenSaver);
+  const TrackStep step = TrackTarget(desktop, target, mainForm, overlay);
+  EXPECT_EQ(step.target, c.takesIt ? front : target);
+  EXPECT_EQ(step.closeOverlay, c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TrackStepAlone,
+    ::testing::Values(StepCase{"OtherProgram", "Calculator", false, false, true, false},
+                      StepCase{"OtherProgramUnderScreenSaver", "Calculator", false, true, true,
+                               true},
+                      StepCase{"OwnWindow", "Tilemoory", true, true, false, false},
+                      StepCase{"BlockedTitle", "Start menu", false, false, false, false},
+                      StepCase{"NoForeground", "-", false, true, false, false}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tmy::testing

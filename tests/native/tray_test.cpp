@@ -186,6 +186,28 @@ TEST(TrayToggle, RePlacesInOrderOnTheFirstMonitor) {
   EXPECT_EQ(overlay.Height(), 1020);
 }
 
+// The system reports a new desktop a moment before its message comes: a
+// showing in between covers the new desktop whole, the grid count carried
+// to the new monitors, and the message that follows changes nothing more.
+TEST(TrayToggle, ADesktopSeenBeforeItsMessageIsTakenWhole) {
+  SimProgram sp;
+  Program& p = sp.Start();
+  TForm1& overlay = *p.Form1;
+  sp.desktop.SetMonitors({MakeMonitor(0, 1920, 1080), MakeMonitor(1920, 1920, 1080)});
+  p.fStart->ToggleGrid(true);
+  EXPECT_EQ(overlay.Width(), 3840);
+  EXPECT_EQ(p.GridCount, 24);
+  EXPECT_EQ(p.GridColumns, 24);
+  EXPECT_EQ(p.GridBitmap->Width(), 3840);
+  EXPECT_FALSE(p.DesktopChanged);
+
+  // Unchanged since: hidden and shown again, nothing is taken anew.
+  p.fStart->ToggleGrid(true);
+  p.GridCount = 26;
+  p.fStart->ToggleGrid(true);
+  EXPECT_EQ(p.GridCount, 26);
+}
+
 struct MessageCase {
   const char* name;
   unsigned msg;

@@ -131,6 +131,11 @@ TEST(WindowManagerWin, NeitherElevatedNorHungForAWindowOfThisProcess) {
   const WindowHandle h = Handle(window);
   Win32WindowManager wm;
   EXPECT_FALSE(wm.RunsElevated(h));
+  // The system counts a thread hung that has not looked at its messages for
+  // five seconds, which the tests before this one may have taken: it looks
+  // now, as a running program's loop does.
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
   EXPECT_FALSE(wm.IsHung(h));
   window.Reset();
   EXPECT_FALSE(wm.RunsElevated(h));

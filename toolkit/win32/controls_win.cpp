@@ -88,7 +88,7 @@ class TextWindow final : public ControlWindow {
         const bool click = pressed_ && PtInRect(&rect, at);
         pressed_ = false;
         ReleaseCapture();
-        if (click) Raise([this] { Control().DoClick(); });
+        if (click) RunHandler([this] { Control().DoClick(); });
         return 0;
       }
       case WM_CAPTURECHANGED: pressed_ = false; break;
@@ -136,7 +136,7 @@ class ImageWindow final : public ControlWindow {
       case WM_MOUSEMOVE: {
         if (!Image().Moves().Take(MessageTime(), GetTickCount64())) return 0;
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        Raise([this, x, y] { Image().DoMouseMove(x, y); });
+        RunHandler([this, x, y] { Image().DoMouseMove(x, y); });
         return 0;
       }
       default: break;
@@ -153,14 +153,14 @@ class ImageWindow final : public ControlWindow {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     Image().Moves().Restart(MessageTime(), GetTickCount64());
     SetCapture(Hwnd());
-    Raise([this, button, x, y] { Image().DoMouseDown(button, x, y); });
+    RunHandler([this, button, x, y] { Image().DoMouseDown(button, x, y); });
     return 0;
   }
 
   LRESULT Up(tk::MouseButton button, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     ReleaseCapture();
-    Raise([this, button, x, y] { Image().DoMouseUp(button, x, y); });
+    RunHandler([this, button, x, y] { Image().DoMouseUp(button, x, y); });
     return 0;
   }
 
@@ -231,7 +231,7 @@ class TrackBarWindow final : public ControlWindow {
 
   void OnScroll() override {
     const int position = static_cast<int>(SendMessageA(Hwnd(), TBM_GETPOS, 0, 0));
-    Raise([this, position] { static_cast<tk::TrackBar&>(Control()).DoUserPosition(position); });
+    RunHandler([this, position] { static_cast<tk::TrackBar&>(Control()).DoUserPosition(position); });
   }
 };
 
@@ -248,7 +248,7 @@ class CheckBoxWindow final : public ControlWindow {
     SendMessageA(Hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   void OnCommand(WORD code) override {
-    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+    if (code == BN_CLICKED) RunHandler([this] { Control().DoClick(); });
   }
 };
 
@@ -266,7 +266,7 @@ class ColorButtonWindow final : public ControlWindow {
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
   void OnCommand(WORD code) override {
-    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+    if (code == BN_CLICKED) RunHandler([this] { Control().DoClick(); });
   }
   void OnDrawItem(const DRAWITEMSTRUCT& item) override {
     Draw(item.hDC, item.rcItem, item.itemState);
@@ -318,7 +318,7 @@ class PushButtonWindow final : public ControlWindow {
   }
 
   void OnCommand(WORD code) override {
-    if (code == BN_CLICKED) Raise([this] { Control().DoClick(); });
+    if (code == BN_CLICKED) RunHandler([this] { Control().DoClick(); });
   }
 };
 
@@ -343,10 +343,10 @@ class HotKeyWindow final : public ControlWindow {
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     const LRESULT result = ControlWindow::HandleMessage(msg, wParam, lParam);
-    if (msg == WM_SETFOCUS) Raise([this] { Field().DoEnter(); });
+    if (msg == WM_SETFOCUS) RunHandler([this] { Field().DoEnter(); });
     if (msg == WM_KILLFOCUS) {
       HandValue();
-      Raise([this] { Field().DoExit(); });
+      RunHandler([this] { Field().DoExit(); });
     }
     return result;
   }
@@ -355,7 +355,7 @@ class HotKeyWindow final : public ControlWindow {
   tk::HotKey& Field() const { return static_cast<tk::HotKey&>(Control()); }
   void HandValue() {
     const auto value = static_cast<unsigned>(SendMessageA(Hwnd(), HKM_GETHOTKEY, 0, 0) & 0xFFFF);
-    Raise([this, value] { Field().DoUserValue(value); });
+    RunHandler([this, value] { Field().DoUserValue(value); });
   }
 };
 
@@ -436,7 +436,7 @@ void ControlWindow::SetFocus() {
 // WM_PAINT, so nothing erases it first (no flicker).
 LRESULT ControlWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // A click focuses a control too; the form keeps track.
-  if (msg == WM_SETFOCUS && !Raise([this] { control_.Owner().DoFocus(control_); })) return 0;
+  if (msg == WM_SETFOCUS && !RunHandler([this] { control_.Owner().DoFocus(control_); })) return 0;
   if (!IsSystemKind(control_.Kind())) {
     if (msg == WM_ERASEBKGND) return 1;
     if (msg == WM_PAINT) {

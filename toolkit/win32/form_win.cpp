@@ -10,6 +10,7 @@
 #include "toolkit/win32/controls_win.h"
 #include "toolkit/win32/hint_win.h"
 #include "toolkit/win32/widgetset_win.h"
+#include "toolkit/window_order.h"
 
 namespace tmy::win32 {
 
@@ -18,14 +19,14 @@ namespace {
 // Puts the windows `owner` owns and shows (a box of the system's, the
 // keyboard selection's highlight) back above it, in the topmost band. The
 // system keeps owned windows above their owner; Wine does so only at times.
-BOOL CALLBACK RaiseIfOwnedBy(HWND window, LPARAM owner) {
+BOOL CALLBACK PutInFrontIfOwnedBy(HWND window, LPARAM owner) {
   if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(window))
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return TRUE;
 }
 
-void RaiseOwned(HWND owner) {
-  EnumThreadWindows(GetCurrentThreadId(), &RaiseIfOwnedBy, reinterpret_cast<LPARAM>(owner));
+void PutOwnedInFront(HWND owner) {
+  EnumThreadWindows(GetCurrentThreadId(), &PutInFrontIfOwnedBy, reinterpret_cast<LPARAM>(owner));
 }
 
 // Wine caches up to this many window device contexts before it takes an idle
@@ -61,7 +62,7 @@ HWND FormWindow::EnsureWindow() {
   Create(kFormClass, exStyle, style, form_.Caption().c_str(),
          dialog ? nullptr : Widgets().OwnerWindow(), nullptr);
   if (Hwnd() != nullptr && !made_) {
-    const bool waited = Waits();
+    const bool waited = NotMadeYet();
     made_ = true;
     if (waited) TakeWaitingState();
   }
@@ -82,7 +83,7 @@ void FormWindow::Forget(DeferredControl& control) {
 WindowHandle FormWindow::Handle() { return reinterpret_cast<WindowHandle>(EnsureWindow()); }
 
 void FormWindow::SetBounds(int left, int top, int width, int height) {
-  if (Waits()) return;
+  if (NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   RECT outer{0, 0, std::max(width, 0), std::max(height, 0)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
@@ -100,25 +101,31 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
 // is topmost) until it is hidden. Whether it shows modally, the application
 // says: it keeps the form modal until the form has hidden.
 void FormWindow::SetVisible(bool visible) {
-  if (!visible && Waits()) return;
+  if (!visible && NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   if (!visible) {
-    if (form_.Modal() && !form_.stayOnTop)
-      SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepOrder(OrderChange::Hidden);
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     Widgets().Hint().Cancel();
-    ShowWindow(hwnd, SW_HIDE);
+    // Hidden under a modal form, the window keeps its place below it: a hide
+    // puts a window at the top of its band, and though the modal form is put
+    // back over it at once, Wine leaves the X server's order as the hide made
+    // it, and shown again the window comes up over the modal form.
+    if (OtherModal() != nullptr)
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+      ShowWindow(hwnd, SW_HIDE);
     if (shown) LetGoOfSurface();
     return;
   }
   ApplyTaskbarStyle();
   if (form_.centred) Centre();
-  if (form_.stayOnTop || form_.Modal())
-    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  KeepOrder(OrderChange::Shown);
 
-  // Showing activates, unless the form opts out or another form shows
-  // modally; the activation handler may do anything.
-  const bool activate = form_.activateOnShow && OtherModal() == nullptr;
+  // Showing activates, unless the form opts out or the order gives the
+  // activation to another form; the activation handler may do anything.
+  const bool activate = form_.activateOnShow && MayActivate();
   const std::weak_ptr<char> alive = Token();
   ShowWindow(hwnd, ShowCommand(activate));
   if (alive.expired()) return;
@@ -130,16 +137,45 @@ void FormWindow::SetVisible(bool visible) {
 }
 
 void FormWindow::SetEnabled(bool enabled) {
-  if (!Waits()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
+  if (!NotMadeYet()) EnableWindow(EnsureWindow(), enabled ? TRUE : FALSE);
 }
 
-// The window of another form that shows modally, or null.
-HWND FormWindow::OtherModal() const {
-  const tk::Application* app = Widgets().App();
-  tk::Form* modal = app != nullptr ? app->ModalForm() : nullptr;
-  if (modal == nullptr || modal == &form_) return nullptr;
-  HWND hwnd = reinterpret_cast<HWND>(modal->Handle());
-  return IsWindowVisible(hwnd) ? hwnd : nullptr;
+// The window order (toolkit/window_order.h) applied to this form's window:
+// the one place the backend moves a form's window in the order.
+//  - Shown: a form of the topmost band enters it (the overlay, whatever
+//    stood there before; a modal form, above the overlay it may cover).
+//  - Hidden: a form that was topmost only while it showed modally leaves it.
+//  - Moved (the order changed, by the system, the tracker or another
+//    program): the form showing modally goes back in front of it, else the
+//    windows it owns do (a box of the system's, the keyboard selection's
+//    highlight): the system keeps owned windows above their owner, Wine only
+//    at times.
+void FormWindow::KeepOrder(OrderChange change) {
+  HWND hwnd = Hwnd();
+  switch (change) {
+    case OrderChange::Shown:
+      if (tk::WindowOrder::Of(form_.App()).Topmost(form_))
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return;
+    case OrderChange::Hidden:
+      if (form_.Modal() && !form_.stayOnTop)
+        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return;
+    case OrderChange::Moved: {
+      tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
+      HWND modalWindow =
+          modal != nullptr && modal != &form_ ? reinterpret_cast<HWND>(modal->Handle()) : nullptr;
+      if (modalWindow != nullptr && IsWindowVisible(modalWindow))
+        SetWindowPos(modalWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      else
+        PutOwnedInFront(hwnd);
+      return;
+    }
+  }
+}
+
+bool FormWindow::MayActivate() const {
+  return tk::WindowOrder::Of(form_.App()).MayActivate(form_) && IsWindowEnabled(Hwnd());
 }
 
 // A hidden form keeps the window state it was given and takes it when shown.
@@ -154,11 +190,11 @@ int FormWindow::ShowCommand(bool activate) const {
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-  if (!Waits()) SetWindowTextA(EnsureWindow(), caption.c_str());
+  if (!NotMadeYet()) SetWindowTextA(EnsureWindow(), caption.c_str());
 }
 
 void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
-  if (Waits()) return;
+  if (NotMadeYet()) return;
   HWND hwnd = EnsureWindow();
   const LONG_PTR exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
   if (enabled) {
@@ -172,7 +208,7 @@ void FormWindow::SetAlpha(bool enabled, std::uint8_t value) {
 }
 
 void FormWindow::SetWindowState(tk::WindowState state) {
-  if (Waits()) return;  // taken when shown
+  if (NotMadeYet()) return;  // taken when shown
   HWND hwnd = EnsureWindow();
   if (!IsWindowVisible(hwnd)) return;  // taken when shown
   switch (state) {
@@ -184,7 +220,7 @@ void FormWindow::SetWindowState(tk::WindowState state) {
 
 void FormWindow::SetShowInTaskbar(bool show) {
   showInTaskbar_ = show;
-  if (!Waits()) ApplyTaskbarStyle();
+  if (!NotMadeYet()) ApplyTaskbarStyle();
 }
 
 // A dialog has a taskbar button unless told otherwise; the application's
@@ -226,13 +262,13 @@ void FormWindow::Centre() {
 }
 
 void FormWindow::BringToFront() {
-  if (!Waits()) SetForegroundWindow(EnsureWindow());
+  if (!NotMadeYet()) SetForegroundWindow(EnsureWindow());
 }
 
 std::unique_ptr<tk::ControlPeer> FormWindow::CreateControl(tk::Control& control) {
   if (!form_.TakesInput() && DrawnControl::Drawable(control.Kind()))
     return std::make_unique<DrawnControl>(*this, control, Widgets().MainIcon());
-  if (Waits()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
+  if (NotMadeYet()) return std::make_unique<DeferredControl>(Widgets(), *this, control);
   EnsureWindow();
   return MakeControl(Widgets(), *this, control);
 }
@@ -249,7 +285,7 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   // Every message passes the form's hook first (the tray form takes its
   // hotkeys there), then has its ordinary handling.
   if (form_.OnMessage &&
-      !Raise([this, msg, wParam, lParam] { form_.DoMessage(msg, wParam, lParam); }))
+      !RunHandler([this, msg, wParam, lParam] { form_.DoMessage(msg, wParam, lParam); }))
     return 0;
 
   LRESULT result = 0;
@@ -265,27 +301,23 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // neither takes the activation nor stays above the modal form.
     case WM_WINDOWPOSCHANGING:
       if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-          (pos->flags & SWP_NOZORDER) == 0 && (OtherModal() != nullptr || !IsWindowEnabled(Hwnd())))
+          (pos->flags & SWP_NOZORDER) == 0 && !MayActivate())
         pos->flags |= SWP_NOACTIVATE;
       break;
     case WM_WINDOWPOSCHANGED:
-      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
-        if (HWND modal = OtherModal(); modal != nullptr)
-          SetWindowPos(modal, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        else
-          RaiseOwned(Hwnd());
-      }
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0)
+        KeepOrder(OrderChange::Moved);
       break;
     case WM_CLOSE:
       // Closing only hides (the main form's close ends the program): the
       // form's window lives until the program ends.
-      Raise([this] { form_.DoCloseBox(); });
+      RunHandler([this] { form_.DoCloseBox(); });
       return 0;
     case WM_ENDSESSION:
       if (wParam == FALSE) break;
       // The system would end the process once this returns; the forms go
       // first, so the icon leaves the notification area.
-      Raise([this] { form_.DoEndSession(); });
+      RunHandler([this] { form_.DoEndSession(); });
       ExitProcess(0);
     case WM_SIZE:
       if (wParam <= SIZE_MAXIMIZED) {
@@ -293,7 +325,7 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                                       : wParam == SIZE_MAXIMIZED ? tk::WindowState::Maximized
                                                                  : tk::WindowState::Normal;
         // A state the portable form already has was set from code.
-        if (state != form_.State() && !Raise([this, state] { form_.DoWindowStateChange(state); }))
+        if (state != form_.State() && !RunHandler([this, state] { form_.DoWindowStateChange(state); }))
           return 0;
       }
       break;
@@ -315,9 +347,9 @@ LRESULT FormWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     // The desktop changed: the monitors or the resolution, or the work area
     // (the taskbar moved or resized). Other settings are no change of it.
-    case WM_DISPLAYCHANGE: Raise([this] { form_.DoDesktopChange(); }); break;
+    case WM_DISPLAYCHANGE: RunHandler([this] { form_.DoDesktopChange(); }); break;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) Raise([this] { form_.DoDesktopChange(); });
+      if (wParam == SPI_SETWORKAREA) RunHandler([this] { form_.DoDesktopChange(); });
       break;
     case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background
     case WM_PAINT: {
@@ -358,7 +390,7 @@ LRESULT FormWindow::Activated(WPARAM wParam, LPARAM lParam) {
     ::SetFocus(it->second->Hwnd());
   else
     result = DefaultHandling(WM_ACTIVATE, wParam, lParam);
-  Raise([this] { form_.DoActivate(); });
+  RunHandler([this] { form_.DoActivate(); });
   return result;
 }
 

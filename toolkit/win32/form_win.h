@@ -59,11 +59,15 @@ class FormWindow final : public Window, public tk::FormPeer {
   // A dialog's window, with its controls, is made when it is first needed
   // (shown, or its handle asked for): most starts never open one, and the
   // portable form holds all it was told meanwhile.
-  bool Waits() const { return !made_ && form_.Border() == tk::BorderStyle::Dialog; }
+  bool NotMadeYet() const { return !made_ && form_.Border() == tk::BorderStyle::Dialog; }
   // What the portable form was told while its window waited.
   void TakeWaitingState();
   void ApplyTaskbarStyle();
-  HWND OtherModal() const;
+  enum class OrderChange { Shown, Hidden, Moved };
+  void KeepOrder(OrderChange change);
+  // The order lets this form take the activation, and its window is enabled
+  // (the system disables a box's owner itself).
+  bool MayActivate() const;
   void Centre();
   int ShowCommand(bool activate) const;
   LRESULT Activated(WPARAM wParam, LPARAM lParam);

@@ -113,9 +113,9 @@ void TrayWindow::PopUp(tk::PopupMenu& menu) {
 LRESULT TrayWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kWmAppTrayNotify) {
     switch (LOWORD(lParam)) {
-      case WM_LBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Left); }); break;
-      case WM_RBUTTONUP: Raise([this] { tray_.DoMouseUp(tk::MouseButton::Right); }); break;
-      case WM_MOUSEMOVE: Raise([this] { tray_.DoMouseMove(); }); break;
+      case WM_LBUTTONUP: RunHandler([this] { tray_.DoMouseUp(tk::MouseButton::Left); }); break;
+      case WM_RBUTTONUP: RunHandler([this] { tray_.DoMouseUp(tk::MouseButton::Right); }); break;
+      case WM_MOUSEMOVE: RunHandler([this] { tray_.DoMouseMove(); }); break;
       default: break;
     }
     return 0;

@@ -73,7 +73,7 @@ LRESULT Window::DefaultHandling(UINT msg, WPARAM wParam, LPARAM lParam) {
                                 : DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
-bool Window::Raise(const std::function<void()>& handler) {
+bool Window::RunHandler(const std::function<void()>& handler) {
   const std::weak_ptr<char> alive = alive_;
   widgets_.Dispatch(handler);
   return !alive.expired();

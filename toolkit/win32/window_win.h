@@ -57,7 +57,7 @@ class Window {
   // Runs a portable handler through the application. Handlers can pump
   // messages, show and hide forms and release them: false says that this
   // object went away meanwhile and must not be touched again.
-  bool Raise(const std::function<void()>& handler);
+  bool RunHandler(const std::function<void()>& handler);
   // True while this object lives; for callers outside HandleMessage that
   // make calls which send messages.
   std::weak_ptr<char> Token() const { return alive_; }
