@@ -111,7 +111,8 @@ void FormWindow::SetVisible(bool visible) {
     // puts a window at the top of its band, and though the modal form is put
     // back over it at once, Wine leaves the X server's order as the hide made
     // it, and shown again the window comes up over the modal form.
-    if (OtherModal() != nullptr)
+    const tk::Form* modal = tk::WindowOrder::Of(form_.App()).FrontModal();
+    if (modal != nullptr && modal != &form_)
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
@@ -153,10 +154,19 @@ void FormWindow::SetEnabled(bool enabled) {
 void FormWindow::KeepOrder(OrderChange change) {
   HWND hwnd = Hwnd();
   switch (change) {
-    case OrderChange::Shown:
-      if (tk::WindowOrder::Of(form_.App()).Topmost(form_))
+    case OrderChange::Shown: {
+      const tk::WindowOrder order = tk::WindowOrder::Of(form_.App());
+      // Shown again under a modal form, a form of the topmost band keeps its
+      // place there below it: put in front of the band for a moment, Wine
+      // would leave it in front in the X server's order and then take it as
+      // standing over the modal form.
+      const tk::Form* modal = order.FrontModal();
+      const bool keepsPlace = modal != nullptr && modal != &form_ &&
+                              (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      if (order.Topmost(form_) && !keepsPlace)
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return;
+    }
     case OrderChange::Hidden:
       if (form_.Modal() && !form_.stayOnTop)
         SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
