@@ -181,10 +181,9 @@ void TForm1::TablaMouseDown(tk::MouseButton button, int X, int Y) {
   // The press takes over from the keys; it shows the frame itself.
   keyCells_.Clear();
   if (p_.KeyHighlight->Showing()) p_.KeyHighlight->Hide();
-  buttonHeld_ = true;
-  pressUndoIndex_ = p_.UndoIndex;
+  const int history = p_.UndoIndex;
   CopyUndo();
-  placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Pointer);
+  placement_.Press(!GetTargetTitle().empty(), p_.TargetWindow, history);
   if (p_.GridEach) {
     const Rect cover = p_.Desktop.EachBounds();
     p_.CellsMonitor = p_.Grids.MonitorAt(X + cover.left, Y + cover.top);
@@ -233,13 +232,13 @@ void TForm1::Timer10Timer() {
     }
   } catch (...) {
   }
-  Timer10.SetEnabled(placement_.LiveMove() && placement_.Restoring());
+  SyncPlacementTick();
   App().ProcessMessages();
 }
 
 void TForm1::EndPlacement() {
   placement_.End();
-  Timer10.SetEnabled(false);
+  SyncPlacementTick();
 }
 
 // The cells of the picture as drawn, not of the desktop now: the system
@@ -266,26 +265,26 @@ void TForm1::PlaceFrame(const Rect& r) {
 
 void TForm1::TablaMouseUp(tk::MouseButton button, int, int) {
   p_.fakeOkno->Hide();
+  // After Esc: the restore would take a maximised target's state again.
+  if (button == tk::MouseButton::Left && placement_.ReleaseAfterCancel()) return;
   if (button == tk::MouseButton::Left) {
-    buttonHeld_ = false;
-    Timer10.SetEnabled(false);
+    placement_.Release();
+    SyncPlacementTick();
     Hide();
   }
-  FinishPlacement();
+  FinishPlacement(placement_.Showings());
 }
 
-// The placed window, not the hidden overlay, is brought to the front after
-// the restore, so that the next key goes to it. A quick Alt+W can show the
-// grid again while the restore lets messages through; that showing, and the
-// drag begun on it, keep the keyboard and LiveMove, or the grid would stand
-// there ignoring its keys and its pointer.
-void TForm1::FinishPlacement() {
+// The placed window, not the hidden overlay, has the keyboard: hiding the
+// grid gave it back. A quick Alt+W can show the grid again while the restore
+// lets messages through; that showing, and the drag begun on it, keep the
+// keyboard and LiveMove, or the grid would stand there ignoring its keys and
+// its pointer.
+void TForm1::FinishPlacement(unsigned showing) {
   if (!p_.wm.IsWindowVisible(p_.TargetWindow)) return;
   p_.wm.ShowWindow(p_.TargetWindow, kSwRestore);
-  const unsigned showing = showings_;
   App().ProcessMessages();
-  if (showings_ != showing) return;
-  ReturnToTarget();
+  if (placement_.Showings() != showing) return;
   resultCheck_.Watch(placement_, p_.TargetWindow);
   EndPlacement();
   RisiMrezo();
@@ -297,7 +296,7 @@ void TForm1::FinishPlacement() {
 // neither the box's closing nor the tracking tick's topmost step, which
 // activate the overlay again, comes back here.
 void TForm1::FormShow() {
-  ++showings_;
+  placement_.GridShown();
   // A grid on each monitor fits every monitor: nothing to warn of.
   if (p_.MonitorsDiffer && !p_.GridEach) App().QueueAsyncCall([this] { WarnMonitorsDiffer(); });
 }
@@ -307,15 +306,15 @@ void TForm1::FormActivate() { Tabla.SetHint("Active window: " + GetTargetTitle()
 // One box at a time; after it the overlay, its owner, is in front again to
 // take the drag.
 void TForm1::WarnMonitorsDiffer() {
-  if (!Showing() || warningOpen_) return;
-  warningOpen_ = true;
-  // The overlay owns the box even when its activation is still on its way:
-  // the box then stands above it and takes the keys.
-  App().MessageBox(
-      "Primary and secondary monitors screen resolutions are different.\r\r"
-      "Different screens resolutions can produce errors.",
-      "", tk::kMbIconWarning | tk::kMbOk, this);
-  warningOpen_ = false;
+  warning_.Run([this] { return Showing(); },
+               [this] {
+                 // The overlay owns the box even when its activation is still
+                 // on its way: the box then stands above it and takes the keys.
+                 App().MessageBox(
+                     "Primary and secondary monitors screen resolutions are different.\r\r"
+                     "Different screens resolutions can produce errors.",
+                     "", tk::kMbIconWarning | tk::kMbOk, this);
+               });
 }
 
 void TForm1::FormClose() { EndPlacement(); }
@@ -327,7 +326,7 @@ void TForm1::FormCloseQuery(bool&) {}
 // window that was in front before it takes the keyboard again.
 void TForm1::FormHide() {
   DropKeyCells();
-  buttonHeld_ = false;
+  placement_.Release();
   ReturnToTarget();
 }
 
@@ -346,7 +345,7 @@ void TForm1::ReturnToTarget() {
 bool TForm1::FormKeyDown(unsigned key, unsigned shift) {
   if (!Showing() || (shift & (tk::kCtrlKey | tk::kAltKey)) != 0) return false;
   const bool corner = (shift & tk::kShiftKey) != 0;
-  if (buttonHeld_) {
+  if (placement_.ButtonHeld()) {
     switch (key) {
       case tk::kVkEscape: CancelDrag(); return true;
       case tk::kVkReturn:
@@ -493,21 +492,23 @@ void TForm1::DropKeyCells() {
   p_.KeyHighlight->Hide();
 }
 
-// Esc while the button is held: the target goes back to where the press
-// found it, that press's entry leaves the undo history, and the grid hides
-// as Esc hides it. The release that follows finds nothing to place.
-// Nothing but the press adds an entry while the button is held. Hiding the
-// grid clears LiveMove and the held button.
+// Esc while the button is held: the target goes back to where and how the
+// press found it, the undo history to what it was before the press (its
+// entry goes; entries undone meanwhile come back: nothing but the press adds
+// one while the button is held), and the grid hides as Esc hides it. The
+// release that follows finds nothing to place.
 void TForm1::CancelDrag() {
   p_.fakeOkno->Hide();
-  if (p_.UndoIndex > pressUndoIndex_) PopUndo();
+  p_.UndoIndex = placement_.Cancel();
   p_.fStart->ToggleGrid(true);
 }
 
 // Enter does what a press on the anchor, a move to the far corner and a
 // release would: one undo entry, the target placed, the frame and the grid
 // hidden and the target's show state restored. Pointer moves its message
-// processing lets through place nothing: the keys drive this placement.
+// processing lets through place nothing: the keys drive this placement. A
+// grid hidden and shown again meanwhile (a second Alt+W, a held key's
+// repeat) stays shown.
 void TForm1::PlaceKeyCells() {
   const bool each = p_.GridEach;
   const GridCell anchor = each ? monitorKeys_.Anchor() : keyCells_.Anchor();
@@ -516,15 +517,15 @@ void TForm1::PlaceKeyCells() {
   DropKeyCells();
   CopyUndo();
   placement_.Begin(!GetTargetTitle().empty(), Placement::Driver::Keys);
+  const unsigned showing = placement_.Showings();
   p_.StartCol = anchor.col;
   p_.StartRow = anchor.row;
   p_.CurCol = corner.col;
   p_.CurRow = corner.row;
   Timer10Timer();
   p_.fakeOkno->Hide();
-  Timer10.SetEnabled(false);
-  Hide();
-  FinishPlacement();
+  if (placement_.Showings() == showing) Hide();
+  FinishPlacement(showing);
 }
 
 // ---- The target window -----------------------------------------------------

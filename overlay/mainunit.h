@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "overlay/key_selection.h"
 #include "overlay/monitor_selection.h"
+#include "overlay/monitor_warning.h"
 #include "overlay/placement.h"
 #include "overlay/placement_check.h"
 #include "overlay/target_tracker.h"
@@ -70,6 +71,9 @@ class TForm1 : public tk::Form {
   PlacementCheck& ResultCheck() { return resultCheck_; }
   // LiveMove ends and the placement tick stops, whatever drove it.
   void EndPlacement();
+  // The one place that switches the placement tick: on while the session
+  // needs it.
+  void SyncPlacementTick() { Timer10.SetEnabled(placement_.NeedsTick()); }
   void FormShow();
   void FormHide();
   void FormActivate();
@@ -119,11 +123,11 @@ class TForm1 : public tk::Form {
   KeySelection::CellTest CellsOnScreen();
   void DropKeyCells();
   void PlaceKeyCells();
-  // After a placement: the target's show state restored, the target taking
-  // the keyboard, the placement ended and the grid rebuilt; nothing when the
-  // target is gone, and only the restore when the grid was shown again
-  // while the restore let messages through.
-  void FinishPlacement();
+  // After a placement begun at `showing` (the grid hidden, which gave the
+  // target the keyboard): the target's show state restored, the placement
+  // ended and the grid rebuilt; nothing when the target is gone, and only the
+  // restore when the grid was shown again since.
+  void FinishPlacement(unsigned showing);
   void CancelDrag();
   // The window that was in front before the grid takes the keyboard again.
   void ReturnToTarget();
@@ -131,20 +135,13 @@ class TForm1 : public tk::Form {
   Program& p_;
   int rebuildHolds_ = 0;
   bool rebuildPending_ = false;
-  bool warningOpen_ = false;
+  MonitorWarning warning_;
   KeySelection keyCells_;
   MonitorSelection monitorKeys_;
   // The window has the shape of the work areas (a grid on each monitor).
   bool shaped_ = false;
   Placement placement_;
   PlacementCheck resultCheck_;
-  // The left button went down on the grid and has not come up.
-  bool buttonHeld_ = false;
-  // The undo history's length before the held button's press.
-  int pressUndoIndex_ = 0;
-  // Counts the overlay's showings, so that a release can tell whether the
-  // grid was shown again while it let messages through.
-  unsigned showings_ = 0;
 };
 
 }  // namespace tmy

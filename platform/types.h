@@ -43,7 +43,18 @@ struct Monitor {
 
 // Show commands, as ShowWindow takes them.
 inline constexpr int kSwShowNormal = 1;
+inline constexpr int kSwMaximize = 3;
+inline constexpr int kSwShowNoActivate = 4;
+inline constexpr int kSwShowMinNoActive = 7;
 inline constexpr int kSwRestore = 9;
+
+// A window's show state, and where it stands when it is neither minimised
+// nor maximised (its normal rectangle, in screen coordinates).
+struct WindowPlacement {
+  Rect normal;
+  bool minimized = false;
+  bool maximized = false;
+};
 
 inline constexpr std::int32_t kWsExTopmost = 0x8;
 

@@ -32,6 +32,9 @@ class WindowManager {
   // another program's window takes effect when that program gets to it.
   virtual bool IsRestored(WindowHandle window) = 0;
   virtual bool GetWindowRect(WindowHandle window, Rect& rect) = 0;
+  // GetWindowPlacement, its normal rectangle on the screen; false when the
+  // window cannot be asked.
+  virtual bool GetPlacement(WindowHandle window, WindowPlacement& placement) = 0;
   virtual void MoveWindow(WindowHandle window, int x, int y, int width, int height) = 0;
   // The window's invisible resize borders (Windows 10 and later): its
   // rectangle less its visible frame, side by side. 0 on every side where

@@ -87,12 +87,7 @@ void SimDesktop::Elapse(unsigned ms) {
   for (auto& [h, w] : windows_) {
     if (w.restoreDueMs < 0) continue;
     w.restoreDueMs -= static_cast<int>(std::min<unsigned>(ms, 1u << 30));
-    if (w.restoreDueMs > 0) continue;
-    w.restoreDueMs = -1;
-    w.state = ShowState::Normal;
-    w.rect = w.normalRect;
-    if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
-    w.moveAfterRestore.reset();
+    if (w.restoreDueMs <= 0) TakeRestore(w);
   }
   for (auto& [h, w] : windows_) {
     if (w.dpiDueMs < 0) continue;
@@ -111,6 +106,14 @@ int SimDesktop::DpiAt(int x, int y) const {
   for (std::size_t i = 0; i < monitors_.size(); ++i)
     if (monitors_[i].bounds.Contains(x, y)) return i < monitorDpi.size() ? monitorDpi[i] : 96;
   return 96;
+}
+
+void SimDesktop::TakeRestore(SimWindow& w) {
+  w.restoreDueMs = -1;
+  w.state = ShowState::Normal;
+  w.rect = w.normalRect;
+  if (w.moveAfterRestore) w.rect = w.normalRect = *w.moveAfterRestore;
+  w.moveAfterRestore.reset();
 }
 
 void SimDesktop::Minimize(WindowHandle window) {
@@ -172,19 +175,48 @@ bool SimDesktop::IsWindowVisible(WindowHandle window) {
   return w && w->visible;
 }
 
+// As the system does: a show command that restores, maximises or shows a
+// window activates it, unless it is one of the commands that say not to.
 void SimDesktop::ShowWindow(WindowHandle window, int command) {
   Log("ShowWindow " + std::to_string(window) + " " + std::to_string(command));
   SimWindow* w = Find(window);
   if (!w) return;
-  if ((command == kSwShowNormal || command == kSwRestore) && w->state != ShowState::Normal) {
-    if (w->restoreLagMs > 0) {
-      if (w->restoreDueMs < 0) w->restoreDueMs = static_cast<int>(w->restoreLagMs);
-    } else {
-      w->state = ShowState::Normal;
-      w->rect = w->normalRect;
-    }
+  const bool changes = w->state != ShowState::Normal || !w->visible;
+  switch (command) {
+    case kSwShowNormal:
+    case kSwRestore:
+    case kSwShowNoActivate:
+      if (w->state == ShowState::Normal) break;
+      if (w->restoreLagMs > 0) {
+        if (w->restoreDueMs < 0) w->restoreDueMs = static_cast<int>(w->restoreLagMs);
+      } else {
+        w->state = ShowState::Normal;
+        w->rect = w->normalRect;
+      }
+      break;
+    case kSwMaximize:
+    case kSwShowMinNoActive:
+      // Taken in order behind a restore and a move still under way.
+      if (w->restoreDueMs >= 0) TakeRestore(*w);
+      if (w->state == ShowState::Normal) w->normalRect = w->rect;
+      w->state = command == kSwMaximize ? ShowState::Maximized : ShowState::Minimized;
+      if (command == kSwMaximize) w->rect = GetWorkArea();
+      break;
+    default: return;
   }
-  if (command == kSwShowNormal) w->visible = true;
+  w->visible = true;
+  const bool activates = command == kSwShowNormal || command == kSwRestore || command == kSwMaximize;
+  if (activates && changes) Activate(window);
+  else if (w->state == ShowState::Minimized) Deactivate(window);
+}
+
+bool SimDesktop::GetPlacement(WindowHandle window, WindowPlacement& placement) {
+  const SimWindow* w = Find(window);
+  if (!w) return false;
+  placement.normal = w->state == ShowState::Normal ? w->rect : w->normalRect;
+  placement.minimized = w->state == ShowState::Minimized;
+  placement.maximized = w->state == ShowState::Maximized;
+  return true;
 }
 
 bool SimDesktop::IsRestored(WindowHandle window) {

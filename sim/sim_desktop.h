@@ -150,6 +150,7 @@ class SimDesktop : public WindowManager {
   void ShowWindow(WindowHandle window, int command) override;
   bool IsRestored(WindowHandle window) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
+  bool GetPlacement(WindowHandle window, WindowPlacement& placement) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
   int WindowDpi(WindowHandle window) override {
@@ -183,6 +184,9 @@ class SimDesktop : public WindowManager {
  private:
   void Log(const std::string& text) { calls.push_back(text); }
   void Deactivate(WindowHandle window);
+  // The window's program takes the restore asked of it, and the move queued
+  // behind it.
+  static void TakeRestore(SimWindow& w);
   WindowHandle NextToActivate();
 
   std::map<WindowHandle, SimWindow> windows_;

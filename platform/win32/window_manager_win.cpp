@@ -126,6 +126,29 @@ bool Win32WindowManager::GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
+// The normal rectangle comes in workspace coordinates, which start at the
+// top left of the work area of the window's monitor (a taskbar at the top or
+// the left moves them), unless the window is a tool window.
+bool Win32WindowManager::GetPlacement(WindowHandle window, WindowPlacement& placement) {
+  const HWND hwnd = ToHwnd(window);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(hwnd, &wp)) return false;
+  Rect normal = ToRect(wp.rcNormalPosition);
+  if ((GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &info)) {
+      const int dx = info.rcWork.left - info.rcMonitor.left, dy = info.rcWork.top - info.rcMonitor.top;
+      normal = {normal.left + dx, normal.top + dy, normal.right + dx, normal.bottom + dy};
+    }
+  }
+  placement.normal = normal;
+  placement.minimized = IsIconic(hwnd) != FALSE;
+  placement.maximized = IsZoomed(hwnd) != FALSE;
+  return true;
+}
+
 void Win32WindowManager::MoveWindow(WindowHandle window, int x, int y, int width, int height) {
   if (OfAnotherThread(ToHwnd(window)))
     SetWindowPos(ToHwnd(window), nullptr, x, y, width, height,

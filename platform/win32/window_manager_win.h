@@ -32,6 +32,7 @@ class Win32WindowManager : public WindowManager {
   void ShowWindow(WindowHandle window, int command) override;
   bool IsRestored(WindowHandle window) override;
   bool GetWindowRect(WindowHandle window, Rect& rect) override;
+  bool GetPlacement(WindowHandle window, WindowPlacement& placement) override;
   void MoveWindow(WindowHandle window, int x, int y, int width, int height) override;
   Margins GetFrameMargins(WindowHandle window) override;
   int WindowDpi(WindowHandle window) override;

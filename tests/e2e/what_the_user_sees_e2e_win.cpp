@@ -82,6 +82,17 @@ class WhatTheUserSees : public NotepadTargetTest {
   HWND NotepadEdit() const { return FindWindowExA(notepad_->Window(), nullptr, "Edit", nullptr); }
   std::string Typed() const { return ControlText(NotepadEdit()); }
 
+  // The left button pressed on one cell and held over another: notepad
+  // follows.
+  void HoldOver(Cell from, Cell to) {
+    MoveToCell(grid_, from);
+    Press(Button::Left);
+    MoveToCell(grid_, to);
+    const Rect want = grid_.Selection(from.col, from.row, to.col, to.row);
+    EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
+        << "notepad is at " << notepad_->Bounds() << ", the selection is " << want;
+  }
+
   // The grid in front, then `end`, then a key typed: it lands in notepad.
   void EndThenType(const std::string& name, const std::function<void()>& end, char letter) {
     SCOPED_TRACE(name);
@@ -149,10 +160,7 @@ TEST_F(WhatTheUserSees, EscDuringADragPutsTheTargetBackAndLeavesItTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(EndThenType(
       "Esc mid-drag",
       [&] {
-        MoveToCell(grid_, 6, 2);
-        Press(Button::Left);
-        MoveToCell(grid_, 8, 5);
-        EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == grid_.Selection(6, 2, 8, 5); }));
+        HoldOver({6, 2}, {8, 5});
         Chord({VK_RIGHT});
         Chord({VK_RETURN});
         EXPECT_TRUE(App().OverlayShowing()) << "Enter under the held button ended the drag";
@@ -165,6 +173,63 @@ TEST_F(WhatTheUserSees, EscDuringADragPutsTheTargetBackAndLeavesItTheKeyboard) {
   EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == placed; }))
       << "after Esc notepad is at " << notepad_->Bounds() << ", not " << placed;
   UndoAndExpect(kHome);
+}
+
+// Right after the grid goes by a right press, or by Esc while the left
+// button is held, a click on notepad reaches it at once: nothing of the
+// program's holds the mouse. The click puts notepad's caret before its text,
+// where the next key then lands.
+TEST_F(WhatTheUserSees, AClickOnTheTargetReachesItRightAfterARightPressOrEscMidDrag) {
+  const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+      {"a right press", [&] { Click(grid_.CellPoint(5, 5), Button::Right); }},
+      {"Esc mid-drag",
+       [&] {
+         HoldOver({6, 2}, {8, 5});
+         Chord({VK_ESCAPE});
+         EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == kHome; }))
+             << "after Esc notepad is at " << notepad_->Bounds();
+         Release(Button::Left);
+       }},
+  };
+  char letter = 'K';
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(EndThenType(name, end, 'Q'));
+    const POINT start = {ClientRectOnScreen(NotepadEdit()).left + 2,
+                         ClientRectOnScreen(NotepadEdit()).top + 3};
+    Click(start);
+    Chord({static_cast<WORD>(letter)});
+    const char typed = static_cast<char>(letter - 'A' + 'a');
+    EXPECT_TRUE(WaitUntil([&] { return !Typed().empty() && Typed().front() == typed; }))
+        << "the click did not reach notepad; its text is \"" << Typed() << "\"";
+    ++letter;
+  }
+}
+
+// A maximised notepad dragged over the grid: the restore leaves the keyboard
+// with the grid, so Esc reaches it and gives notepad back maximised; then
+// notepad has the keyboard.
+TEST_F(WhatTheUserSees, AMaximisedTargetDraggedThenEscIsMaximisedAgainWithTheKeyboard) {
+  ShowWindow(notepad_->Window(), SW_MAXIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(notepad_->Window()) != 0; }));
+  const Rect maximised = notepad_->Bounds();
+  ASSERT_TRUE(notepad_->BringToFront());
+  ASSERT_NO_FATAL_FAILURE(EndThenType(
+      "Esc mid-drag",
+      [&] {
+        HoldOver({2, 1}, {5, 4});
+        EXPECT_FALSE(IsZoomed(notepad_->Window()));
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == App().Overlay(); }))
+            << "the restore took the keyboard from the grid; in front:"
+            << Describe({GetForegroundWindow()});
+        Chord({VK_ESCAPE});
+        EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Esc did not reach the grid";
+        Release(Button::Left);
+      },
+      'M'));
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(notepad_->Window()) && notepad_->Bounds() == maximised; }))
+      << "after Esc notepad is at " << notepad_->Bounds() << ", maximised: "
+      << (IsZoomed(notepad_->Window()) != 0);
 }
 
 // A grid drawn fully transparent in the highlight's own colour: the picked

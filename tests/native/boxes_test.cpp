@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dialogs/uabout.h"
@@ -90,23 +91,62 @@ TEST_F(Boxes, SettingsOverTheShownOverlayBringsNoSecondWarning) {
   EXPECT_EQ(widgets.messageBoxes.size(), 1u);
 }
 
-// Alt+W twice while the warning stands hides and shows the overlay; the
-// second warning this queues finds the first open and stays away.
-TEST_F(Boxes, AltWTwiceUnderTheWarningStacksNoSecondBox) {
+// Alt+W twice while the warning stands (its loop, or a tracking tick under
+// it, lets the hotkeys through) hides and shows the overlay; the warning
+// that showing queues finds the first box open and comes once it has been
+// answered, never as a second box at once. Hidden again before that, the
+// showing brings no box: the grid it belonged to has gone.
+struct UnderTheWarning {
+  std::string name;
+  bool hiddenAgain;
+};
+
+class AltWTwiceUnderTheWarning : public Boxes,
+                                 public ::testing::WithParamInterface<UnderTheWarning> {};
+
+TEST_P(AltWTwiceUnderTheWarning, StacksNoSecondBoxAndWarnsTheShowingAfterIt) {
+  const bool hiddenAgain = GetParam().hiddenAgain;
   program.MonitorsDiffer = true;
   widgets.onMessageBox = [&](const sim::MessageBoxCall&) {
     if (widgets.messageBoxes.size() == 1) {
       program.fStart->ToggleGrid(true);
       program.fStart->ToggleGrid(true);
       program.Application.ProcessMessages();
+      if (hiddenAgain) program.fStart->ToggleGrid(true);
     }
     return tk::kIdOk;
   };
   program.Form1->Show();
   program.Application.ProcessMessages();
   EXPECT_EQ(widgets.mostOpenBoxes, 1);
-  EXPECT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_EQ(widgets.messageBoxes.size(), hiddenAgain ? 1u : 2u);
+  EXPECT_EQ(program.Form1->Showing(), !hiddenAgain);
+  EXPECT_EQ(widgets.Pending(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Showings, AltWTwiceUnderTheWarning,
+                         ::testing::Values(UnderTheWarning{"StillShown", false},
+                                           UnderTheWarning{"HiddenAgain", true}),
+                         [](const auto& info) { return info.param.name; });
+
+// Alt+W while the warning is open hides the grid, but the box keeps the
+// front: the target is not pulled in front of it.
+TEST_F(Boxes, AltWUnderTheWarningLeavesTheTargetBehindTheBox) {
+  program.MonitorsDiffer = true;
+  bool pulled = true;
+  widgets.onMessageBox = [&](const sim::MessageBoxCall&) {
+    const std::size_t mark = desktop.activations.size();
+    program.fStart->ToggleGrid(true);
+    EXPECT_FALSE(program.Form1->Showing());
+    pulled = NotepadActivatedSince(mark);
+    return tk::kIdOk;
+  };
+  program.Form1->Show();
+  program.Application.ProcessMessages();
+  ASSERT_EQ(widgets.messageBoxes.size(), 1u);
+  EXPECT_FALSE(pulled) << "the target came in front of the open box";
+}
+
 
 // The help box over the settings dialog, chosen while the user was in another
 // program: once it closes, the settings dialog is in front again.

@@ -121,7 +121,7 @@ TEST_F(DragTest, MaximisedTargetIsRestoredBeforeItIsSized) {
   Tabla().DoMouseMove(700, 300);
   const std::string h = std::to_string(notepad);
   ASSERT_GE(calls().size(), 2u);
-  const auto show = std::find(calls().begin(), calls().end(), "ShowWindow " + h + " 1");
+  const auto show = std::find(calls().begin(), calls().end(), "ShowWindow " + h + " 4");
   const auto move = std::find(calls().begin(), calls().end(), "MoveWindow " + h + " 320 87 480 260");
   ASSERT_NE(show, calls().end());
   ASSERT_NE(move, calls().end());

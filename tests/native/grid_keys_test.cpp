@@ -282,6 +282,8 @@ TEST_F(GridKeysTest, TheHighlightCoversTheSelectionAboveTheGridUntilItEnds) {
     EXPECT_FALSE(Highlight().Showing());
     Keys("r");
     EXPECT_TRUE(Highlight().Showing());
+    EXPECT_EQ(desktop.GetForegroundWindow(), program.Form1->Handle())
+        << "the highlight took the keys from the grid";
     EXPECT_EQ(HighlightRect(), (Rect{320, 260, 480, 347}));
     Keys("rRD");
     EXPECT_EQ(HighlightRect(), (Rect{480, 260, 800, 433}));
@@ -460,6 +462,53 @@ TEST_F(GridKeysLowerMonitor, TheFirstCellIsOneAMonitorShows) {
   desktop.Find(notepad)->rect = {3000, 380, 3100, 420};
   Key(tk::kVkLeft);
   EXPECT_EQ(Frame(), Cells(22, 22, 4));
+}
+
+// A 1280 x 720 monitor left of the primary, its top 360 pixels lower, with
+// neither the pointer (on the taskbar) nor notepad (off the grid) over a cell
+// a monitor shows: the first arrow takes the first such cell in rows from
+// the top left, column 10 of row 0 (24 columns of 133.3 from x -1280: column
+// 10's middle is the first on the primary), not column 0 of row 4, the first
+// in columns.
+TEST(GridKeysFirstCell, WithALowerMonitorLeftIsTheFirstShownInRows) {
+  SimProgram sp;
+  sp.desktop.SetMonitors({sim::MakeMonitor(0, 1920, 1080), sim::MonitorAt(-1280, 360, 1280, 720)});
+  const WindowHandle notepad = sp.StartWithNotepad();
+  Program& p = sp.program;
+  p.Form1->Show();
+  ASSERT_EQ(p.GridColumns, 24);
+  ASSERT_EQ(p.Form1->Left(), -1280);
+  sp.desktop.cursorX = 960;
+  sp.desktop.cursorY = 1060;
+  sp.desktop.Find(notepad)->rect = {100, 1100, 500, 1300};
+  EXPECT_TRUE(p.Form1->DoKeyDown(tk::kVkRight, 0));
+  const double w = 3200.0 / 24;
+  const int left = static_cast<int>(std::nearbyint(10 * w)) - 1280;
+  EXPECT_EQ(sp.desktop.Find(p.fakeOkno->Handle())->rect,
+            (Rect{left, 0, left + static_cast<int>(std::nearbyint(w)), 87}));
+}
+
+// A monitor with a taskbar of its own, right of the primary: 1280 x 720
+// with 100 pixels of taskbar, so its work area ends at 620. The cells over
+// its taskbar (row 7, middles at 650) are on its screen, where the pointer
+// reaches them: the arrows go there too.
+TEST(GridKeysOwnTaskbar, TheArrowsReachTheCellsOverASecondMonitorsTaskbar) {
+  SimProgram sp;
+  sp.desktop.SetMonitors({sim::MakeMonitor(0, 1920, 1080), sim::MonitorAt(1920, 0, 1280, 720, 100)});
+  sp.StartWithNotepad();
+  Program& p = sp.program;
+  p.Form1->Show();
+  ASSERT_EQ(p.GridColumns, 24);
+  const double w = 3200.0 / 24, h = 1040.0 / 12;
+  sp.desktop.cursorX = static_cast<int>(14.5 * w);  // cell (14, 6), on the second monitor
+  sp.desktop.cursorY = static_cast<int>(6.5 * h);
+  EXPECT_TRUE(p.Form1->DoKeyDown(tk::kVkDown, 0));
+  EXPECT_TRUE(p.Form1->DoKeyDown(tk::kVkDown, 0));
+  const int left = static_cast<int>(std::nearbyint(14 * w));
+  const int top = static_cast<int>(std::nearbyint(7 * h));
+  EXPECT_EQ(sp.desktop.Find(p.fakeOkno->Handle())->rect,
+            (Rect{left, top, left + static_cast<int>(std::nearbyint(w)),
+                  top + static_cast<int>(std::nearbyint(h))}));
 }
 
 // "GridV" 40 kept from one monitor gives 80 x 40 cells on two, more than

@@ -9,6 +9,8 @@
 // TILEMOORY_STEPS the steps of each (the stress script runs 100000).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -69,10 +71,13 @@ class Storm {
     for (unsigned long i = 0; i < steps && !failed_; ++i) {
       const int undo = p().UndoIndex;
       starts_ = 0;
+      cancelledTo_ = 0;
       Step(false);
       // A press or Enter records one entry for its placement; nothing else
-      // adds one (the release, the steps, a nested step all add none).
-      if (p().UndoIndex > undo + starts_) Fail("more undo entries than placements begun");
+      // adds one (the release, the steps, a nested step all add none), but
+      // a cancel, which gives back the history the held press found.
+      if (p().UndoIndex > std::max(undo + starts_, cancelledTo_))
+        Fail("more undo entries than placements begun");
       Check();
     }
   }
@@ -131,6 +136,7 @@ class Storm {
         const int x = Coord(f.Width()), y = Coord(f.Height());
         Record("press " + std::to_string(static_cast<int>(b)) + " " + std::to_string(x) + "," + std::to_string(y));
         starts_ += b == tk::MouseButton::Left;
+        if (b == tk::MouseButton::Left) pressHistory_ = p().UndoIndex;
         f.Tabla.DoMouseDown(b, x, y);
         if (b == tk::MouseButton::Right && f.Visible()) Fail("a right press left the overlay showing");
         break;
@@ -234,6 +240,7 @@ class Storm {
       case 26:
         // Cancelling a held drag puts the target back as an undo step does.
         Record("Esc");
+        cancelledTo_ = std::max(cancelledTo_, pressHistory_);
         inUndo_ = true;
         f.DoKeyDown(tk::kVkEscape, 0);
         inUndo_ = false;
@@ -329,6 +336,10 @@ class Storm {
   bool inUndo_ = false;
   // Placements begun (left presses, Enter) in the current top-level step.
   int starts_ = 0;
+  // The history's length before the last left press, and the most a cancel
+  // in the current top-level step may give back.
+  int pressHistory_ = 0;
+  int cancelledTo_ = 0;
   int nestedModal_ = 0;
   int moves_ = 0;
   bool failed_ = false;

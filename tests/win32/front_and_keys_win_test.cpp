@@ -28,11 +28,11 @@ std::string Named(HWND window, const std::vector<std::pair<HWND, const char*>>& 
   return window == nullptr ? "none" : "another window";
 }
 
-// The grid as the overlay shows it: borderless, topmost once the tracker
-// has put it there.
-struct Grid {
-  explicit Grid(tk::Application& app) : form(app, "Grid", tk::BorderStyle::None) {
-    form.SetBounds(0, 0, 500, 400);
+// A form that keeps the keys it is given.
+struct KeyedForm {
+  KeyedForm(tk::Application& app, const char* caption, tk::BorderStyle border, RECT bounds)
+      : form(app, caption, border) {
+    form.SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     form.OnKeyDown = [this](unsigned key, unsigned) {
       keys.push_back(key);
       return true;
@@ -42,17 +42,16 @@ struct Grid {
   std::vector<unsigned> keys;
 };
 
-// A dialog that keeps the keys it is given.
-struct Dialog {
-  Dialog(tk::Application& app, const char* caption) : form(app, caption, tk::BorderStyle::Dialog) {
-    form.SetBounds(60, 60, 300, 200);
-    form.OnKeyDown = [this](unsigned key, unsigned) {
-      keys.push_back(key);
-      return true;
-    };
-  }
-  tk::Form form;
-  std::vector<unsigned> keys;
+// The grid as the overlay shows it: borderless, topmost once the tracker
+// has put it there.
+struct Grid : KeyedForm {
+  explicit Grid(tk::Application& app)
+      : KeyedForm(app, "Grid", tk::BorderStyle::None, {0, 0, 500, 400}) {}
+};
+
+struct Dialog : KeyedForm {
+  Dialog(tk::Application& app, const char* caption)
+      : KeyedForm(app, caption, tk::BorderStyle::Dialog, {60, 60, 360, 260}) {}
 };
 
 // A held key repeats, and its repeats press nothing: holding the access key

@@ -95,6 +95,34 @@ TEST(WindowManagerWin, QueriesFollowTheWindowUntilItIsGone) {
   EXPECT_EQ(wm.GetWindowText(0), "");
 }
 
+// The normal rectangle of a maximised window is where its restore puts it,
+// on the screen; a minimised one keeps it too.
+TEST(WindowManagerWin, APlacementKeepsTheNormalRectangleAndTheShowState) {
+  UniqueWindow window = MakeWindow("Tilemoory placement test");
+  ASSERT_TRUE(window);
+  const WindowHandle h = Handle(window);
+  Win32WindowManager wm;
+  wm.ShowWindow(h, kSwShowNormal);
+  wm.MoveWindow(h, 120, 80, 333, 222);
+  const Rect normal{120, 80, 453, 302};
+  WindowPlacement placement;
+  ASSERT_TRUE(wm.GetPlacement(h, placement));
+  EXPECT_EQ(placement.normal, normal);
+  EXPECT_FALSE(placement.maximized || placement.minimized);
+
+  wm.ShowWindow(h, kSwMaximize);
+  ASSERT_TRUE(wm.GetPlacement(h, placement));
+  EXPECT_TRUE(placement.maximized);
+  EXPECT_EQ(placement.normal, normal) << placement.normal.left << "," << placement.normal.top;
+
+  wm.ShowWindow(h, kSwShowMinNoActive);
+  ASSERT_TRUE(wm.GetPlacement(h, placement));
+  EXPECT_TRUE(placement.minimized);
+  EXPECT_EQ(placement.normal, normal) << placement.normal.left << "," << placement.normal.top;
+  window.Reset();
+  EXPECT_FALSE(wm.GetPlacement(h, placement));
+}
+
 // A window of this process stands at this process's own level and answers
 // its messages; a gone one belongs to no process to compare.
 TEST(WindowManagerWin, NeitherElevatedNorHungForAWindowOfThisProcess) {

@@ -62,7 +62,9 @@ class Layouts : public SharedProgramTest {
   // the keyboard, above the grid even after a tracking tick's topmost step,
   // and answered with Enter. Nothing brings it back: neither the overlay's
   // activation when the box goes, nor the tracking tick's topmost step.
-  void ShowGrid() {
+  // With `quick`, as a quick user: nothing is waited for once the box has
+  // gone.
+  void ShowGrid(bool quick = false) {
     Tilemoory::PressShowGrid();
     ASSERT_TRUE(WaitUntil([&] { return App().OverlayShowing(); })) << "Alt+W showed no grid";
     // A grid on each monitor fits them all: no warning then.
@@ -91,6 +93,7 @@ class Layouts : public SharedProgramTest {
       ASSERT_TRUE(WaitUntil([&] { return WarningBoxes().empty(); }))
           << "Enter did not end the warning";
     }
+    if (quick) return;
     // Two topmost steps of the tracking tick come and go without a warning.
     ASSERT_TRUE(WaitForTick(App()));
     ASSERT_TRUE(WaitForTick(App()));
@@ -295,14 +298,17 @@ TEST_F(Layouts, ArrowsStayWhereTheScreensAre) {
   if (tried == 0) GTEST_SKIP() << "every cell beside the primary has a monitor under it";
 }
 
-// The warning takes the keyboard at every showing, not only at the first.
+// The warning comes and takes the keyboard at every showing, not only at the
+// first: Alt+W, Enter on the warning, Alt+W, notepad in front, and again,
+// at a quick user's pace and at a slow one's.
 TEST_F(Layouts, TheWarningTakesEnterAtEveryShowing) {
   if (!HeightsDiffer()) GTEST_SKIP() << "the monitors have one height: no warning";
-  for (int showing = 1; showing <= 8; ++showing) {
+  for (int showing = 1; showing <= 16; ++showing) {
     SCOPED_TRACE(::testing::Message() << "showing " << showing);
-    ASSERT_NO_FATAL_FAILURE(ShowGrid());
+    ASSERT_NO_FATAL_FAILURE(ShowGrid(showing % 4 != 0));
     Tilemoory::PressShowGrid();
     ASSERT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "Alt+W left the grid";
+    ASSERT_TRUE(notepad_->BringToFront());
   }
 }
 
