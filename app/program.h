@@ -69,8 +69,11 @@ struct Program {
   std::unique_ptr<tk::Bitmap> GridBitmap;
   // The cells the table and the picture were made for, in the picture's pixels.
   GridGeometry Grid;
-  // With GridEach: every monitor's grid, built with the picture.
+  // With GridEach: every monitor's grid, and its picture over its work
+  // area, both built by each rebuild; GridBitmap then stays empty, and on
+  // the band the pictures are none.
   MonitorGrids Grids;
+  std::vector<tk::Bitmap> MonitorBitmaps;
 
   // The placement's cells: the press's or the anchor, and the pointer's or
   // the far corner.

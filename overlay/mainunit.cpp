@@ -12,12 +12,11 @@ namespace tmy {
 namespace {
 
 // The first `count` cells of a table, outlined with the pen, filled with the
-// brush, their corners rounded; (dx, dy) is where the table's origin stands
-// in the picture.
-void DrawCells(tk::Bitmap& bmp, const std::vector<CellRecord>& table, int count, int dx, int dy) {
+// brush, their corners rounded.
+void DrawCells(tk::Bitmap& bmp, const std::vector<CellRecord>& table, int count) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     const Rect c = GridGeometry::Drawn(table[i]);
-    bmp.RoundRect(dx + c.left, dy + c.top, dx + c.right, dy + c.bottom, 10, 10);
+    bmp.RoundRect(c.left, c.top, c.right, c.bottom, 10, 10);
   }
 }
 
@@ -83,19 +82,20 @@ void TForm1::RisiMrezo() {
   }
   // Cells picked from the keyboard were cells of the old grid.
   DropKeyCells();
-  // The image lets go of the old picture first, so a rebuild never holds two
+  // The image lets go of the old pictures first, so a rebuild never holds two
   // desktop-sized pictures at once. Nothing is painted before nalozislike
-  // gives it the new one: the rebuild runs no message loop.
+  // gives it the new ones: the rebuild runs no message loop.
   Tabla.ClearPicture();
+  p_.MonitorBitmaps.clear();
   p_.GridBitmap = std::make_unique<tk::Bitmap>(App().Widgets());
-  tk::Bitmap& bmp = *p_.GridBitmap;
-  bmp.SetSize(Tabla.Width(), Tabla.Height());
   ShapeCover();
   if (p_.GridEach) {
-    DrawMonitorGrids(bmp);
+    DrawMonitorGrids();
     nalozislike();
     return;
   }
+  tk::Bitmap& bmp = *p_.GridBitmap;
+  bmp.SetSize(Tabla.Width(), Tabla.Height());
 
   // A grid larger than the table holds makes the table grow.
   const GridGeometry grid({0, 0, bmp.Width(), bmp.Height()}, p_.Desktop.Columns(p_.GridCount),
@@ -110,14 +110,16 @@ void TForm1::RisiMrezo() {
   bmp.SetBrush(p_.GridBackColor);
   bmp.Rectangle(0, 0, bmp.Width(), Height());
   bmp.SetPen(p_.GridColor, 1);
-  DrawCells(bmp, p_.CellTable, p_.CellCount, 0, 0);
+  DrawCells(bmp, p_.CellTable, p_.CellCount);
   nalozislike();
 }
 
-// Each monitor's cells over its work area, each work area inside the band's
-// dark border. The picture between work areas is never seen: the window
-// shows only them (ShapeCover).
-void TForm1::DrawMonitorGrids(tk::Bitmap& bmp) {
+// Each monitor's cells in a picture of its work area's size, inside the
+// band's dark border. Between work areas the window shows nothing (it has
+// their shape, ShapeCover), so no picture is held there: on monitors of
+// different sizes the pictures hold the monitors' pixels, not the pixels of
+// the rectangle around them.
+void TForm1::DrawMonitorGrids() {
   MonitorGrids& grids = p_.Grids;
   grids = MonitorGrids(p_.Desktop, p_.GridCount);
   // A drag on a monitor taken away ended as the change hid the grid; its
@@ -127,15 +129,15 @@ void TForm1::DrawMonitorGrids(tk::Bitmap& bmp) {
   p_.Grid = GridGeometry();
   p_.GridColumns = p_.GridRows = p_.Desktop.Rows(p_.GridCount);
   p_.CellCount = 0;
-  const Rect cover = p_.Desktop.EachBounds();
-  bmp.SetBrush(p_.GridBackColor);
   for (int m = 0; m < grids.Count(); ++m) {
     const Rect& area = grids.Area(m);
-    const int dx = area.left - cover.left, dy = area.top - cover.top;
+    tk::Bitmap& bmp = p_.MonitorBitmaps.emplace_back(App().Widgets());
+    bmp.SetSize(area.Width(), area.Height());
+    bmp.SetBrush(p_.GridBackColor);
     bmp.SetPen(0x1F1F1F, 1);
-    bmp.Rectangle(dx, dy, dx + area.Width(), dy + area.Height());
+    bmp.Rectangle(0, 0, area.Width(), area.Height());
     bmp.SetPen(p_.GridColor, 1);
-    DrawCells(bmp, grids.Table(m), grids.Grid(m).CellCount(), dx, dy);
+    DrawCells(bmp, grids.Table(m), grids.Grid(m).CellCount());
   }
 }
 
@@ -163,7 +165,20 @@ void TForm1::CoverDesktop() {
   RisiMrezo();
 }
 
-void TForm1::nalozislike() { Tabla.SetPicture(*p_.GridBitmap); }
+void TForm1::nalozislike() {
+  if (p_.MonitorBitmaps.empty()) {
+    Tabla.SetPicture(*p_.GridBitmap);
+    return;
+  }
+  const Rect cover = p_.Desktop.EachBounds();
+  std::vector<tk::Image::Placed> pictures;
+  for (int m = 0; m < p_.Grids.Count(); ++m) {
+    const Rect& area = p_.Grids.Area(m);
+    pictures.push_back({p_.MonitorBitmaps[static_cast<std::size_t>(m)], area.left - cover.left,
+                        area.top - cover.top});
+  }
+  Tabla.SetPictures(pictures);
+}
 
 int TForm1::GetCellX(int X, int) const { return p_.Grid.ColumnAt(p_.CellTable, X); }
 

@@ -104,7 +104,7 @@ class TForm1 : public tk::Form {
 
  private:
   void WarnMonitorsDiffer();
-  void DrawMonitorGrids(tk::Bitmap& bmp);
+  void DrawMonitorGrids();
   void ShapeCover();
   // The cell a pointer at (X, Y) on the grid picks.
   GridCell CellUnder(int X, int Y) const;

@@ -19,8 +19,11 @@ class HeadlessControl : public tk::ControlPeer {
   void SetChecked(bool c) override { S().checked = c; }
   void SetColour(Colour c) override { S().colour = c; }
   void SetHotKey(unsigned v) override { S().hotKey = v; }
-  void SetPicture(const tk::BitmapPeer& p) override {
-    S().picture = static_cast<const HeadlessBitmap&>(p);
+  void SetPictures(const std::vector<tk::PlacedPeer>& pictures) override {
+    HeadlessBitmap shown;
+    for (const tk::PlacedPeer& p : pictures)
+      shown.Place(static_cast<const HeadlessBitmap&>(*p.picture), p.left, p.top);
+    S().picture = std::move(shown);
     ++S().pictureSets;
   }
   void ClearPicture() override { S().picture = HeadlessBitmap{}; }
@@ -120,6 +123,15 @@ void HeadlessBitmap::Rectangle(int x1, int y1, int x2, int y2) {
 
 void HeadlessBitmap::RoundRect(int x1, int y1, int x2, int y2, int ew, int eh) {
   ops_.push_back({DrawOp::RoundRect, x1, y1, x2, y2, ew, eh, pen_, penWidth_, brush_});
+}
+
+void HeadlessBitmap::Place(const HeadlessBitmap& other, int left, int top) {
+  width_ = std::max(width_, left + other.width_);
+  height_ = std::max(height_, top + other.height_);
+  for (DrawOp op : other.ops_) {
+    op.x1 += left, op.x2 += left, op.y1 += top, op.y2 += top;
+    ops_.push_back(op);
+  }
 }
 
 std::unique_ptr<tk::BitmapPeer> HeadlessBitmap::Clone() const {

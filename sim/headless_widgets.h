@@ -41,6 +41,9 @@ class HeadlessBitmap : public tk::BitmapPeer {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<DrawOp>& Ops() const { return ops_; }
+  // Another picture's figures drawn into this one with its corner at
+  // (left, top), as an image shows it there; the size grows to hold it.
+  void Place(const HeadlessBitmap& other, int left, int top);
 
  private:
   int width_ = 0, height_ = 0;
@@ -59,7 +62,7 @@ struct ControlState {
   Colour colour = 0;
   unsigned hotKey = 0;
   int focusCount = 0;
-  HeadlessBitmap picture;
+  HeadlessBitmap picture;  // what the image shows, its pictures in one
   int pictureSets = 0;  // pictures given: one per rebuild of the grid
 };
 

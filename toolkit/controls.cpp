@@ -70,15 +70,13 @@ unsigned Control::AccessKey() const {
   return 0;
 }
 
-void Image::ClearPicture() {
-  pictureWidth_ = pictureHeight_ = 0;
-  Peer().ClearPicture();
-}
+void Image::ClearPicture() { Peer().ClearPicture(); }
 
-void Image::SetPicture(const Bitmap& bitmap) {
-  pictureWidth_ = bitmap.Width();
-  pictureHeight_ = bitmap.Height();
-  Peer().SetPicture(bitmap.Peer());
+void Image::SetPictures(const std::vector<Placed>& pictures) {
+  std::vector<PlacedPeer> peers;
+  peers.reserve(pictures.size());
+  for (const Placed& p : pictures) peers.push_back({&p.bitmap.Peer(), p.left, p.top});
+  Peer().SetPictures(peers);
 }
 
 void Image::DoMouseDown(MouseButton button, int x, int y) {

@@ -140,12 +140,18 @@ class Control {
 class Image : public Control {
  public:
   Image(Form& form, Control* parent) : Control(form, ControlKind::Image, parent) {}
+  // A bitmap and where its top-left corner stands in the image.
+  struct Placed {
+    const Bitmap& bitmap;
+    int left, top;
+  };
   // Shows a copy of the bitmap at the top-left corner, unscaled.
-  void SetPicture(const Bitmap& bitmap);
-  // Shows nothing, and lets go of the picture's memory.
+  void SetPicture(const Bitmap& bitmap) { SetPictures({{bitmap, 0, 0}}); }
+  // Shows copies of the bitmaps, each unscaled at its place; where none is,
+  // the image shows what it sits on.
+  void SetPictures(const std::vector<Placed>& pictures);
+  // Shows nothing, and lets go of the pictures' memory.
   void ClearPicture();
-  int PictureWidth() const { return pictureWidth_; }
-  int PictureHeight() const { return pictureHeight_; }
 
   MouseEvent OnMouseDown;
   MouseMoveEvent OnMouseMove;
@@ -160,8 +166,6 @@ class Image : public Control {
 
  private:
   MoveOrder moves_;
-  int pictureWidth_ = 0;
-  int pictureHeight_ = 0;
 };
 
 class TrackBar : public Control {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -52,6 +53,12 @@ class BitmapPeer {
   virtual std::unique_ptr<BitmapPeer> Clone() const = 0;
 };
 
+// A picture an image shows, and where its top-left corner stands in it.
+struct PlacedPeer {
+  const BitmapPeer* picture;
+  int left, top;
+};
+
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
@@ -67,7 +74,7 @@ class ControlPeer {
   virtual void SetColour(Colour /*colour*/) {}
   // A hotkey field's key, as HotKey::Value holds it.
   virtual void SetHotKey(unsigned /*value*/) {}
-  virtual void SetPicture(const BitmapPeer& /*picture*/) {}
+  virtual void SetPictures(const std::vector<PlacedPeer>& /*pictures*/) {}
   virtual void ClearPicture() {}
 };
 

@@ -324,8 +324,17 @@ class Storm {
       const std::size_t shapes = sp_.desktop.Find(f.Handle())->regionRects.size();
       if (shapes != (pr.GridEach ? static_cast<std::size_t>(now.MonitorCount()) : 0u))
         Fail("the overlay's window covers more or less than its grids");
-      if (pr.GridBitmap->Width() != f.Width() || pr.GridBitmap->Height() != f.Height())
-        Fail("a grid of a stale size on screen");
+      // On the band one picture of the window's size; with a grid on each
+      // monitor one of each work area's.
+      bool fits = pr.GridEach ? pr.MonitorBitmaps.size() == now.Monitors().size()
+                              : pr.GridBitmap->Width() == f.Width() &&
+                                    pr.GridBitmap->Height() == f.Height();
+      for (std::size_t i = 0; fits && pr.GridEach && i < now.Monitors().size(); ++i) {
+        const Rect area = DesktopLayout::GridArea(now.Monitors()[i]);
+        fits = pr.MonitorBitmaps[i].Width() == area.Width() &&
+               pr.MonitorBitmaps[i].Height() == area.Height();
+      }
+      if (!fits) Fail("a grid of a stale size on screen");
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,48 @@ TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
   ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
   check("first paint");
   const RECT part{100, 50, 310, 150};
+  InvalidateRect(hwnd, &part, FALSE);
+  UpdateWindow(hwnd);
+  check("partial repaint");
+}
+
+// Pictures placed apart, as a grid on each monitor gives them: each at its
+// place, whatever repaints, and the form between and beyond them.
+TEST_F(WidgetsTest, ImageShowsEachPictureAtItsPlaceAndTheFormBetween) {
+  constexpr COLORREF kLeft = RGB(0x20, 0x40, 0xC0), kRight = RGB(0xC0, 0x80, 0x10);
+  constexpr COLORREF kForm = 0x305070;
+  ImageForm shown(app, "Pictures", 0, 0, 320, 240);
+  shown.form.colour = kForm;
+  const auto filled = [&](int width, int height, COLORREF colour) {
+    auto picture = std::make_unique<tk::Bitmap>(widgets);
+    picture->SetSize(width, height);
+    picture->SetPen(colour, 1);
+    picture->SetBrush(colour);
+    picture->Rectangle(0, 0, width, height);
+    return picture;
+  };
+  const auto left = filled(100, 150, kLeft), right = filled(120, 240, kRight);
+  shown.image.SetPictures({{*left, 10, 70}, {*right, 180, 0}});
+  shown.form.Show();
+  HWND hwnd = FindWindowExA(HwndOf(shown.form), nullptr, "TilemooryControl", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const WindowDC dc(hwnd);
+    const struct {
+      int x, y;
+      COLORREF colour;
+    } points[] = {{10, 70, kLeft},   {109, 219, kLeft},  {60, 134, kLeft},  {9, 100, kForm},
+                  {50, 69, kForm},   {110, 100, kForm},  {50, 220, kForm},  {179, 10, kForm},
+                  {180, 0, kRight},  {299, 239, kRight}, {250, 64, kRight}, {300, 120, kForm},
+                  {0, 0, kForm}};
+    for (const auto& p : points)
+      EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+  };
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
+  check("first paint");
+  const RECT part{50, 60, 260, 180};
   InvalidateRect(hwnd, &part, FALSE);
   UpdateWindow(hwnd);
   check("partial repaint");

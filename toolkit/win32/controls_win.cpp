@@ -103,7 +103,7 @@ class TextWindow final : public ControlWindow {
   bool pressed_ = false;
 };
 
-// Shows a copy of a picture, unscaled at its top-left corner, and reports the
+// Shows copies of pictures, each unscaled at its place, and reports the
 // mouse. The mouse is captured from a press to its release, so moves beyond
 // the control still arrive, in signed client coordinates.
 class ImageWindow final : public ControlWindow {
@@ -113,12 +113,14 @@ class ImageWindow final : public ControlWindow {
     MakeOwn();
   }
 
-  void SetPicture(const tk::BitmapPeer& picture) override {
-    picture_ = static_cast<const Win32Bitmap&>(picture).Copy();
+  void SetPictures(const std::vector<tk::PlacedPeer>& pictures) override {
+    pictures_.clear();
+    for (const tk::PlacedPeer& p : pictures)
+      pictures_.push_back({static_cast<const Win32Bitmap&>(*p.picture).Copy(), p.left, p.top});
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
   void ClearPicture() override {
-    picture_.reset();
+    pictures_.clear();
     InvalidateRect(Hwnd(), nullptr, FALSE);
   }
 
@@ -165,25 +167,33 @@ class ImageWindow final : public ControlWindow {
   }
 
   // Only what needs painting, in bands: the window's pixels have another
-  // format than the picture's 24 bits, and GDI converts a blit's whole
-  // source first, which for the desktop-sized grid would be a passing 8 MB.
+  // format than the pictures' 24 bits, and GDI converts a blit's whole
+  // source first, which for a desktop-sized grid would be a passing 8 MB.
   void PaintContent(HDC dc, const RECT& rect) override {
-    const int w = picture_ ? picture_->Width() : 0;
-    const int h = picture_ ? picture_->Height() : 0;
-    RECT dirty{};
-    const RECT whole{0, 0, w, h};
-    if (GetClipBox(dc, &dirty) != NULLREGION && IntersectRect(&dirty, &dirty, &whole)) {
-      constexpr LONG kBandRows = 64;
-      for (LONG y = dirty.top; y < dirty.bottom; y += kBandRows)
-        BitBlt(dc, dirty.left, y, dirty.right - dirty.left, std::min(kBandRows, dirty.bottom - y),
-               picture_->DC(), dirty.left, y, SRCCOPY);
+    RECT clip{};
+    const bool any = GetClipBox(dc, &clip) != NULLREGION;
+    for (const Placed& p : pictures_) {
+      const int x = p.left, y = p.top;
+      const RECT whole{x, y, x + p.picture->Width(), y + p.picture->Height()};
+      RECT dirty{};
+      if (any && IntersectRect(&dirty, &clip, &whole)) {
+        constexpr LONG kBandRows = 64;
+        for (LONG row = dirty.top; row < dirty.bottom; row += kBandRows)
+          BitBlt(dc, dirty.left, row, dirty.right - dirty.left,
+                 std::min(kBandRows, dirty.bottom - row), p.picture->DC(), dirty.left - x,
+                 row - y, SRCCOPY);
+      }
+      ExcludeClipRect(dc, whole.left, whole.top, whole.right, whole.bottom);
     }
-    // What the picture leaves uncovered shows what the image sits on.
-    ExcludeClipRect(dc, 0, 0, w, h);
+    // What the pictures leave uncovered shows what the image sits on.
     FillRect(dc, &rect, Look().ParentBrush());
   }
 
-  std::unique_ptr<Win32Bitmap> picture_;
+  struct Placed {
+    std::unique_ptr<Win32Bitmap> picture;
+    int left, top;
+  };
+  std::vector<Placed> pictures_;
 };
 
 // The program's icon at 32 x 32.
@@ -674,14 +684,19 @@ void DeferredControl::SetColour(Colour colour) {
 void DeferredControl::SetHotKey(unsigned value) {
   Do([=](tk::ControlPeer& p) { p.SetHotKey(value); });
 }
-// Kept as a copy: the bitmap may change or go before the window is made.
-void DeferredControl::SetPicture(const tk::BitmapPeer& picture) {
+// Kept as copies: the bitmaps may change or go before the window is made.
+void DeferredControl::SetPictures(const std::vector<tk::PlacedPeer>& pictures) {
   if (window_) {
-    window_->SetPicture(picture);
+    window_->SetPictures(pictures);
     return;
   }
-  std::shared_ptr<const tk::BitmapPeer> copy = picture.Clone();
-  Do([copy](tk::ControlPeer& p) { p.SetPicture(*copy); });
+  std::vector<std::pair<std::shared_ptr<const tk::BitmapPeer>, POINT>> copies;
+  for (const tk::PlacedPeer& p : pictures) copies.push_back({p.picture->Clone(), {p.left, p.top}});
+  Do([copies](tk::ControlPeer& peer) {
+    std::vector<tk::PlacedPeer> placed;
+    for (const auto& [copy, at] : copies) placed.push_back({copy.get(), at.x, at.y});
+    peer.SetPictures(placed);
+  });
 }
 void DeferredControl::ClearPicture() {
   Do([](tk::ControlPeer& p) { p.ClearPicture(); });

@@ -120,7 +120,7 @@ class DeferredControl final : public tk::ControlPeer {
   void SetChecked(bool checked) override;
   void SetColour(Colour colour) override;
   void SetHotKey(unsigned value) override;
-  void SetPicture(const tk::BitmapPeer& picture) override;
+  void SetPictures(const std::vector<tk::PlacedPeer>& pictures) override;
   void ClearPicture() override;
 
  private:
