@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,14 +266,45 @@ TEST_F(WidgetsTest, ColourButtonSwatchShowsTheColourMadeWithSetAndChosen) {
   EXPECT_EQ(swatch(), Hex(kChosen)) << "chosen";
 }
 
-// The image paints what needs painting, band by band; every band must land
-// where it belongs, a partial repaint as much as the first one.
+struct ExpectedPixel {
+  int x, y;
+  COLORREF colour;
+};
+
+// The image's window shows these pixels after its first paint and after a
+// repaint of `part`: the image paints what needs painting, band by band, and
+// every band must land where it belongs, a partial repaint as much as the
+// first one.
+void ExpectPaintedPixels(tk::WidgetSet& widgets, tk::Form& form, const RECT& part,
+                         std::initializer_list<ExpectedPixel> points) {
+  HWND hwnd = FindWindowExA(HwndOf(form), nullptr, "TilemooryControl", nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const WindowDC dc(hwnd);
+    for (const ExpectedPixel& p : points)
+      EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
+  };
+  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
+  check("first paint");
+  InvalidateRect(hwnd, &part, FALSE);
+  UpdateWindow(hwnd);
+  check("partial repaint");
+}
+
+std::unique_ptr<tk::Bitmap> Filled(tk::WidgetSet& widgets, int width, int height, COLORREF colour) {
+  auto picture = std::make_unique<tk::Bitmap>(widgets);
+  picture->SetSize(width, height);
+  picture->SetPen(colour, 1);
+  picture->SetBrush(colour);
+  picture->Rectangle(0, 0, width, height);
+  return picture;
+}
+
 TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
   constexpr COLORREF kTop = RGB(0x20, 0x40, 0xC0), kBottom = RGB(0xC0, 0x80, 0x10);
   ImageForm shown(app, "Picture", 0, 0, 320, 240);
-  tk::Form& form = shown.form;
-  tk::Image& image = shown.image;
-  form.colour = 0x305070;
+  shown.form.colour = 0x305070;
   tk::Bitmap picture(widgets);
   picture.SetSize(300, 200);
   picture.SetPen(kTop, 1);
@@ -281,71 +313,35 @@ TEST_F(WidgetsTest, ImageShowsItsPictureAtTheTopLeftAndTheFormBeyondIt) {
   picture.SetPen(kBottom, 1);
   picture.SetBrush(kBottom);
   picture.Rectangle(0, 100, 300, 200);
-  image.SetPicture(picture);
-  form.Show();
-  HWND hwnd = FindWindowExA(HwndOf(form), nullptr, "TilemooryControl", nullptr);
-  ASSERT_NE(hwnd, nullptr);
-
-  const auto check = [&](const char* when) {
-    SCOPED_TRACE(when);
-    const WindowDC dc(hwnd);
-    const struct {
-      int x, y;
-      COLORREF colour;
-    } points[] = {{0, 0, kTop},          {299, 63, kTop},        {150, 64, kTop},
-                  {5, 99, kTop},         {5, 100, kBottom},      {299, 199, kBottom},
-                  {300, 10, 0x305070},   {10, 200, 0x305070},    {319, 239, 0x305070}};
-    for (const auto& p : points)
-      EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
-  };
-  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
-  check("first paint");
-  const RECT part{100, 50, 310, 150};
-  InvalidateRect(hwnd, &part, FALSE);
-  UpdateWindow(hwnd);
-  check("partial repaint");
+  shown.image.SetPicture(picture);
+  shown.form.Show();
+  ExpectPaintedPixels(widgets, shown.form, {100, 50, 310, 150},
+                      {{0, 0, kTop},
+                       {299, 63, kTop},
+                       {150, 64, kTop},
+                       {5, 99, kTop},
+                       {5, 100, kBottom},
+                       {299, 199, kBottom},
+                       {300, 10, 0x305070},
+                       {10, 200, 0x305070},
+                       {319, 239, 0x305070}});
 }
 
 // Pictures placed apart, as a grid on each monitor gives them: each at its
-// place, whatever repaints, and the form between and beyond them.
+// place, and the form between and beyond them.
 TEST_F(WidgetsTest, ImageShowsEachPictureAtItsPlaceAndTheFormBetween) {
   constexpr COLORREF kLeft = RGB(0x20, 0x40, 0xC0), kRight = RGB(0xC0, 0x80, 0x10);
   constexpr COLORREF kForm = 0x305070;
   ImageForm shown(app, "Pictures", 0, 0, 320, 240);
   shown.form.colour = kForm;
-  const auto filled = [&](int width, int height, COLORREF colour) {
-    auto picture = std::make_unique<tk::Bitmap>(widgets);
-    picture->SetSize(width, height);
-    picture->SetPen(colour, 1);
-    picture->SetBrush(colour);
-    picture->Rectangle(0, 0, width, height);
-    return picture;
-  };
-  const auto left = filled(100, 150, kLeft), right = filled(120, 240, kRight);
+  const auto left = Filled(widgets, 100, 150, kLeft), right = Filled(widgets, 120, 240, kRight);
   shown.image.SetPictures({{*left, 10, 70}, {*right, 180, 0}});
   shown.form.Show();
-  HWND hwnd = FindWindowExA(HwndOf(shown.form), nullptr, "TilemooryControl", nullptr);
-  ASSERT_NE(hwnd, nullptr);
-
-  const auto check = [&](const char* when) {
-    SCOPED_TRACE(when);
-    const WindowDC dc(hwnd);
-    const struct {
-      int x, y;
-      COLORREF colour;
-    } points[] = {{10, 70, kLeft},   {109, 219, kLeft},  {60, 134, kLeft},  {9, 100, kForm},
-                  {50, 69, kForm},   {110, 100, kForm},  {50, 220, kForm},  {179, 10, kForm},
-                  {180, 0, kRight},  {299, 239, kRight}, {250, 64, kRight}, {300, 120, kForm},
-                  {0, 0, kForm}};
-    for (const auto& p : points)
-      EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), p.colour) << "at (" << p.x << ", " << p.y << ")";
-  };
-  ASSERT_TRUE(PumpUntil(widgets, [&] { return GetUpdateRect(hwnd, nullptr, FALSE) == FALSE; }));
-  check("first paint");
-  const RECT part{50, 60, 260, 180};
-  InvalidateRect(hwnd, &part, FALSE);
-  UpdateWindow(hwnd);
-  check("partial repaint");
+  ExpectPaintedPixels(widgets, shown.form, {50, 60, 260, 180},
+                      {{10, 70, kLeft},   {109, 219, kLeft},  {60, 134, kLeft},  {9, 100, kForm},
+                       {50, 69, kForm},   {110, 100, kForm},  {50, 220, kForm},  {179, 10, kForm},
+                       {180, 0, kRight},  {299, 239, kRight}, {250, 64, kRight}, {300, 120, kForm},
+                       {0, 0, kForm}});
 }
 
 SIZE_T WorkingSet() {
