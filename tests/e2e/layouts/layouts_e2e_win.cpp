@@ -340,6 +340,15 @@ class GridEachLayouts : public Layouts {
     EXPECT_TRUE(WaitUntil([&] { return notepad_->Bounds() == want; }))
         << "after " << after << " notepad is at " << notepad_->Bounds() << ", the cells are " << want;
     EXPECT_TRUE(WaitUntil([&] { return !App().OverlayShowing(); })) << "the grid stayed";
+    // Whichever monitor it went to, notepad has the keyboard again.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == notepad_->Window(); }))
+        << "after " << after
+        << " in front instead of notepad:" << e2e::Describe({GetForegroundWindow()});
+    const HWND edit = FindWindowExA(notepad_->Window(), nullptr, "Edit", nullptr);
+    const std::string typed = ControlText(edit);
+    Chord({'K'});
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(edit).size() == typed.size() + 1; }))
+        << "after " << after << " the key did not reach notepad";
   }
   void UndoTo(const Rect& before) {
     Tilemoory::PressUndo();
