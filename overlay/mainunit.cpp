@@ -11,9 +11,15 @@
 namespace tmy {
 namespace {
 
-// The first `count` cells of a table, outlined with the pen, filled with the
-// brush, their corners rounded.
-void DrawCells(tk::Bitmap& bmp, const std::vector<CellRecord>& table, int count) {
+// A grid's picture: the background inside a dark border `height` high,
+// then the first `count` cells of the table outlined in the grid colour,
+// their corners rounded.
+void DrawGrid(tk::Bitmap& bmp, const Program& p, const std::vector<CellRecord>& table, int count,
+              int height) {
+  bmp.SetPen(0x1F1F1F, 1);
+  bmp.SetBrush(p.GridBackColor);
+  bmp.Rectangle(0, 0, bmp.Width(), height);
+  bmp.SetPen(p.GridColor, 1);
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     const Rect c = GridGeometry::Drawn(table[i]);
     bmp.RoundRect(c.left, c.top, c.right, c.bottom, 10, 10);
@@ -106,11 +112,7 @@ void TForm1::RisiMrezo() {
   grid.Fill(p_.CellTable);
   p_.CellCount = grid.CellCount();
 
-  bmp.SetPen(0x1F1F1F, 1);
-  bmp.SetBrush(p_.GridBackColor);
-  bmp.Rectangle(0, 0, bmp.Width(), Height());
-  bmp.SetPen(p_.GridColor, 1);
-  DrawCells(bmp, p_.CellTable, p_.CellCount);
+  DrawGrid(bmp, p_, p_.CellTable, p_.CellCount, Height());
   nalozislike();
 }
 
@@ -133,12 +135,20 @@ void TForm1::DrawMonitorGrids() {
     const Rect& area = grids.Area(m);
     tk::Bitmap& bmp = p_.MonitorBitmaps.emplace_back(App().Widgets());
     bmp.SetSize(area.Width(), area.Height());
-    bmp.SetBrush(p_.GridBackColor);
-    bmp.SetPen(0x1F1F1F, 1);
-    bmp.Rectangle(0, 0, area.Width(), area.Height());
-    bmp.SetPen(p_.GridColor, 1);
-    DrawCells(bmp, grids.Table(m), grids.Grid(m).CellCount());
+    DrawGrid(bmp, p_, grids.Table(m), grids.Grid(m).CellCount(), area.Height());
   }
+}
+
+// The monitors' work areas in the overlay's pixels, in the monitors' order.
+std::vector<Rect> TForm1::AreasInCover() const {
+  const Rect cover = p_.Desktop.EachBounds();
+  std::vector<Rect> areas;
+  for (const Monitor& m : p_.Desktop.Monitors()) {
+    const Rect a = DesktopLayout::GridArea(m);
+    areas.push_back({a.left - cover.left, a.top - cover.top, a.right - cover.left,
+                     a.bottom - cover.top});
+  }
+  return areas;
 }
 
 // With a grid on each monitor the window takes the work areas' shape, so
@@ -146,16 +156,7 @@ void TForm1::DrawMonitorGrids() {
 void TForm1::ShapeCover() {
   if (!p_.GridEach && !shaped_) return;
   shaped_ = p_.GridEach;
-  std::vector<Rect> areas;
-  if (shaped_) {
-    const Rect cover = p_.Desktop.EachBounds();
-    for (const Monitor& m : p_.Desktop.Monitors()) {
-      const Rect a = DesktopLayout::GridArea(m);
-      areas.push_back({a.left - cover.left, a.top - cover.top, a.right - cover.left,
-                       a.bottom - cover.top});
-    }
-  }
-  p_.wm.SetRectRegion(Handle(), areas);
+  p_.wm.SetRectRegion(Handle(), shaped_ ? AreasInCover() : std::vector<Rect>{});
 }
 
 void TForm1::CoverDesktop() {
@@ -170,13 +171,10 @@ void TForm1::nalozislike() {
     Tabla.SetPicture(*p_.GridBitmap);
     return;
   }
-  const Rect cover = p_.Desktop.EachBounds();
+  const std::vector<Rect> areas = AreasInCover();
   std::vector<tk::Image::Placed> pictures;
-  for (int m = 0; m < p_.Grids.Count(); ++m) {
-    const Rect& area = p_.Grids.Area(m);
-    pictures.push_back({p_.MonitorBitmaps[static_cast<std::size_t>(m)], area.left - cover.left,
-                        area.top - cover.top});
-  }
+  for (std::size_t m = 0; m < areas.size(); ++m)
+    pictures.push_back({p_.MonitorBitmaps.at(m), areas[m].left, areas[m].top});
   Tabla.SetPictures(pictures);
 }
 

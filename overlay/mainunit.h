@@ -106,6 +106,7 @@ class TForm1 : public tk::Form {
   void WarnMonitorsDiffer();
   void DrawMonitorGrids();
   void ShapeCover();
+  std::vector<Rect> AreasInCover() const;
   // The cell a pointer at (X, Y) on the grid picks.
   GridCell CellUnder(int X, int Y) const;
   // Where the placement puts the block of cells, on the screen; throws when
